@@ -1,0 +1,5 @@
+#pragma once
+
+// Registration functions of the Python areas; the module entry calls them in a fixed order
+// (utils, image info, image, video, video decoder, video encoder, LUT, tile assembler, timecode).
+// Each is declared here once its area exists.

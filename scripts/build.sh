@@ -9,4 +9,4 @@ case "$kind" in
   *) echo "usage: build.sh release|sanitize" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "build/$kind" -j"$(nproc)"
+cmake --build "build/$kind" -j"${KALVO_JOBS:-$(nproc)}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${KALVO_JOBS:-$(nproc)}
 
 bash scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j"$jobs"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+namespace dpx_test {
+
+// A fresh directory under the system temp folder, removed with everything in it.
+class temp_dir {
+public:
+    temp_dir()
+        : path_(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-dpx-%%%%-%%%%")) {
+        boost::filesystem::create_directories(path_);
+    }
+    ~temp_dir() {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(path_, ignored);
+    }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+    boost::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const boost::filesystem::path& path() const { return path_; }
+
+private:
+    boost::filesystem::path path_;
+};
+
+inline std::vector<uint8_t> read_bytes(const boost::filesystem::path& p) {
+    std::ifstream in(p.native(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_bytes(const boost::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p.native(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << p;
+}
+
+// Runs a shell command, returning its exit status and standard output.
+inline int run(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        if (output) output->append(buffer, n);
+    return pclose(pipe);
+}
+
+// The message of the runtime error that f throws, or "no error".
+inline std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+inline std::string quoted(const boost::filesystem::path& p) { return "'" + p.native() + "'"; }
+
+// Number of open descriptors of this process, to show that failures close their files.
+inline int open_descriptor_count() {
+    int n = 0;
+    for (auto it = boost::filesystem::directory_iterator("/proc/self/fd"); it != boost::filesystem::directory_iterator();
+         ++it)
+        ++n;
+    return n;
+}
+
+// Big-endian and little-endian stores into a byte image of a file.
+inline void put_be32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+inline void put_le32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void put_be16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v >> 8);
+    b[at + 1] = static_cast<uint8_t>(v);
+}
+inline void put_le16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace dpx_test

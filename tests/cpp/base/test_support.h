@@ -1,0 +1,74 @@
+#pragma once
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+namespace base_test {
+
+// A fresh directory under the system temporary folder, removed with everything in it.
+class temp_dir {
+public:
+    temp_dir()
+        : m_path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-base-%%%%-%%%%")) {
+        boost::filesystem::create_directories(m_path);
+    }
+    ~temp_dir() {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(m_path, ignored);
+    }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+
+    const boost::filesystem::path& path() const { return m_path; }
+    std::string str() const { return m_path.string(); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    boost::filesystem::path m_path;
+};
+
+// Switches LC_ALL for the guard's lifetime.
+class locale_scope {
+public:
+    explicit locale_scope(const char* name) : m_saved(std::setlocale(LC_ALL, nullptr)) {
+        m_ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~locale_scope() { std::setlocale(LC_ALL, m_saved.c_str()); }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_saved;
+    bool m_ok;
+};
+
+// Sets (or unsets, for a null value) an environment variable and restores it afterwards.
+class env_scope {
+public:
+    env_scope(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~env_scope() {
+        if (m_had)
+            ::setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had;
+};
+
+// Creates an empty file.
+void touch(const std::string& path);
+
+}  // namespace base_test

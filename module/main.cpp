@@ -62,6 +62,8 @@ void start_up() {
     std::cout << "Kalvo " << KalvoPythonVersion::version() << std::endl;
 
     export_library_info();
+    export_image_info();
+    export_timecode();
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ def test_deep_copy_is_independent():
     clone.quality = None
     clone.timecode = None
     assert (info.tileSize, info.compression, info.quality, str(info.timecode)) == ((64, 64), "zip", 90, "01:02:03;04")
+    with pytest.raises(TypeError):
+        info.__deepcopy__(None)
 
 
 def test_docstrings():

@@ -60,6 +60,8 @@ def test_deep_copy_is_equal_and_distinct():
     assert clone is not tc
     assert clone == tc
     assert str(clone) == "01:02:03;04"
+    with pytest.raises(TypeError):
+        tc.__deepcopy__(None)
 
 
 def test_docstrings():

@@ -1,0 +1,7 @@
+#pragma once
+
+// Typed channel data: element types, string slots, type converters and the channel kernels.
+
+#include "base/channel_data_types.h"
+#include "base/channel_string.h"
+#include "base/channel_type_converters.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <boost/filesystem.hpp>
 
@@ -105,4 +108,152 @@ TEST(files, search_lists) {
     EXPECT_EQ(files::search_directory_list_for_directory(""), "");
     EXPECT_EQ(files::search_file_list(a + ";;" + b + "/f;"), b + "/f");
     EXPECT_EQ(files::search_file_list(a), "");
+}
+
+TEST(files, rename_and_make_directory) {
+    base_test::temp_dir dir;
+    base_test::touch(dir / "a");
+    EXPECT_EQ(files::rename_file(dir / "a", dir / "b"), 0);
+    EXPECT_TRUE(fs::exists(dir / "b"));
+    EXPECT_EQ(files::rename_file(dir / "missing", dir / "c"), -1);
+
+    files::make_directory(dir / "x/y/z");
+    EXPECT_TRUE(fs::is_directory(dir / "x/y/z"));
+    files::make_directory(dir / "t/");
+    EXPECT_TRUE(fs::is_directory(dir / "t"));
+    EXPECT_NO_THROW(files::make_directory(dir / "x/y"));  // existing: passed over
+    EXPECT_NO_THROW(files::make_directory(dir / "b/under_a_file"));
+    EXPECT_FALSE(fs::exists(dir / "b/under_a_file"));
+    EXPECT_NO_THROW(files::make_directory(""));
+}
+
+TEST(files, file_size) {
+    base_test::temp_dir dir;
+    base_test::touch(dir / "empty");
+    {
+        std::ofstream out((dir / "five").c_str(), std::ios::binary);
+        out << "12345";
+    }
+    const struct {
+        const char* name;
+        std::string path;
+        int64_t want;
+    } rows[] = {{"missing", dir / "none", -1}, {"directory", dir.str(), -1}, {"empty", dir / "empty", 0},
+                {"five bytes", dir / "five", 5}};
+    for (const auto& r : rows) EXPECT_EQ(files::file_size(r.path), r.want) << r.name;
+
+    FILE* f = std::fopen((dir / "five").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(files::fseek64(f, 3, SEEK_SET), 0);
+    EXPECT_EQ(files::ftell64(f), 3);
+    std::fclose(f);
+}
+
+TEST(files, files_different_is_not_available) {
+    const char* const message = "files_different not implemented in unix yet.";
+    try {
+        files::files_different(std::string("a"), std::string("b"));
+        ADD_FAILURE() << "narrow: no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), message);
+    }
+    try {
+        files::files_different(fs::path("a"), fs::path("b"));
+        ADD_FAILURE() << "path: no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), message);
+    }
+}
+
+TEST(files, first_available_numbered_file) {
+    base_test::temp_dir dir;
+    const std::string out = dir / "out.exr";
+    EXPECT_EQ(files::first_available_numbered_file(out), out);
+    base_test::touch(out);
+    base_test::touch(dir / "out1.exr");
+    EXPECT_EQ(files::first_available_numbered_file(out), dir / "out2.exr");
+    EXPECT_EQ(files::first_available_numbered_file(out, 0), dir / "out2.exr");
+    for (int i = 2; i <= 9; ++i) base_test::touch(dir / ("out" + std::to_string(i) + ".exr"));
+    EXPECT_EQ(files::first_available_numbered_file(out), dir / "out10.exr");
+
+    EXPECT_EQ(files::first_available_numbered_file(out, 4), dir / "out0000.exr");
+    base_test::touch(dir / "out0000.exr");
+    fs::create_directory(dir / "out0001.exr");  // a directory does not take the name
+    EXPECT_EQ(files::first_available_numbered_file(out, 4), dir / "out0001.exr");
+    const std::string wout = out;
+    EXPECT_EQ(files::first_available_numbered_file(std::wstring(wout.begin(), wout.end()), 4),
+              [&] { const std::string s = dir / "out0001.exr"; return std::wstring(s.begin(), s.end()); }());
+}
+
+TEST(files, rename_to_backup) {
+    base_test::temp_dir dir;
+    fs::create_directory(dir / "r.d");
+    const struct {
+        const char* name;
+        const char* file;
+        const char* backup;
+    } rows[] = {{"first backup", "shot.exr", "shot_old.exr"},
+                {"second backup", "shot.exr", "shot_old1.exr"},
+                {"dot in directory", "r.d/noext", "r.d/noext_old"}};
+    for (const auto& r : rows) {
+        base_test::touch(dir / r.file);
+        files::rename_to_backup(dir / r.file, "old");
+        EXPECT_FALSE(fs::exists(dir / r.file)) << r.name;
+        EXPECT_TRUE(fs::is_regular_file(dir / r.backup)) << r.name;
+    }
+}
+
+TEST(files, add_to_path) {
+    const struct {
+        const char* name;
+        const char* before;  // null: unset
+        const char* want;
+    } rows[] = {{"unset", nullptr, "/opt"}, {"empty", "", "/opt"}, {"appended", "/bin", "/bin:/opt"}};
+    for (const auto& r : rows) {
+        base_test::env_scope path("PATH", r.before);
+        files::add_to_path("/opt");
+        EXPECT_STREQ(std::getenv("PATH"), r.want) << r.name;
+    }
+}
+
+TEST(files, get_filenames_in_directory) {
+    base_test::temp_dir dir;
+    base_test::touch(dir / "f");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "f", dir / "link");
+    fs::create_symlink(dir / "gone", dir / "broken");
+    std::vector<std::string> names{"stale"};
+    files::get_filenames_in_directory(dir.str(), names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"f", "link"}));
+
+    const std::string missing = dir / "missing";
+    names = {"stale"};
+    try {
+        files::get_filenames_in_directory(missing, names);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), "files::get_filenames_in_directory(): Directory does not exist: " + missing);
+    }
+    EXPECT_TRUE(names.empty());
+    EXPECT_THROW(files::get_filenames_in_directory(dir / "f", names), fs::filesystem_error);
+}
+
+TEST(files, find_file_in_search_path) {
+    base_test::temp_dir dir;
+    fs::create_directories(dir / "a/fonts");
+    fs::create_directory(dir / "b");
+    base_test::touch(dir / "b/config.ocio");
+    const std::string a = dir / "a", b = dir / "b";
+    const struct {
+        const char* name;
+        std::string search;
+        const char* file;
+        std::string want;
+    } rows[] = {{"second directory", a + ":" + b, "config.ocio", b + "/config.ocio"},
+                {"semicolons and backslashes", a + ";" + b + "\\", "config.ocio", b + "/config.ocio"},
+                {"a directory counts", a + ";" + b, "fonts", a + "/fonts"},
+                {"no match", a, "config.ocio", ""},
+                {"empty search path", "", "config.ocio", ""}};
+    for (const auto& r : rows) EXPECT_EQ(files::find_file_in_search_path(r.file, r.search), r.want) << r.name;
 }

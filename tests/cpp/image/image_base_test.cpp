@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "error_text.h"
 #include "QuelmarImageLibrary/src/color_rgba_f.h"
 #include "QuelmarImageLibrary/src/image_base.h"
 
@@ -17,16 +18,6 @@ using quelmar_image::image;
 using quelmar_image::plane_row;
 
 namespace {
-
-// Message of the runtime_error thrown by f, or "" when it throws none.
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 float pattern(int channel, int x, int y) {
     return static_cast<float>(channel * 1000 + y * 100 + x);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_text.h"
 #include "QuelmarImageLibrary/src/color_rgba_f.h"
 #include "QuelmarImageLibrary/src/font_type_metric.h"
 #include "QuelmarImageLibrary/src/imagemagick_conversion.h"
@@ -110,12 +111,8 @@ TEST(imagemagick_conversion, empty_source_and_missing_pixels) {
 
     Magick::Image no_pixels;  // a size but no pixel area: ImageMagick hands back null
     no_pixels.size(Magick::Geometry(2, 3));
-    try {
-        convert_magick_to_quelmar(no_pixels, dest);
-        ADD_FAILURE() << "no error for an image without pixels";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "convert_magick_to_quelmar: ImageMagick gave no pixels for the 2 x 3 image");
-    }
+    EXPECT_EQ(error_of([&] { convert_magick_to_quelmar(no_pixels, dest); }),
+              "convert_magick_to_quelmar: ImageMagick gave no pixels for the 2 x 3 image");
 }
 
 TEST(colour_value_types, construction_and_accessors) {

@@ -44,8 +44,8 @@ void synchronize_file_channel_map(const std::vector<std::string>& channels, kalv
     for (const auto& name : channels) map.emplace(name, kalvo_data_type(8, false, false));
 }
 
-void check_file_channel_map(const std::vector<std::string>& channels, const kalvo_file_channel_map& map) {
-    const std::string prefix = "kalvo_image.set_file_channel_map() Error: ";
+void check_file_channel_map(const std::vector<std::string>& channels, const kalvo_file_channel_map& map,
+                            const std::string& prefix) {
     for (const auto& entry : map) {
         if (std::find(channels.begin(), channels.end(), entry.first) == channels.end()) {
             throw std::runtime_error(prefix + "The image does not have a channel named '" + entry.first +

@@ -36,10 +36,11 @@ using kalvo_file_channel_map = std::map<std::string, kalvo_data_type>;
 // "8" for every channel without an entry; existing entries keep their type. Never fails.
 void synchronize_file_channel_map(const std::vector<std::string>& channels, kalvo_file_channel_map& map);
 
-// The checks of kalvo_image::set_file_channel_map: every key of `map` must be one of `channels`
-// (tested first, in key order), and every channel must have an entry (in the order given).
-// Throws std::runtime_error with the "kalvo_image.set_file_channel_map() Error: " messages.
-void check_file_channel_map(const std::vector<std::string>& channels, const kalvo_file_channel_map& map);
+// The checks of kalvo_image::set_file_channel_map and of an output file: every key of `map` must
+// be one of `channels` (tested first, in key order), and every channel must have an entry (in the
+// order given). Throws std::runtime_error whose message starts with `prefix`.
+void check_file_channel_map(const std::vector<std::string>& channels, const kalvo_file_channel_map& map,
+                            const std::string& prefix = "kalvo_image.set_file_channel_map() Error: ");
 
 // For every entry of `map` whose name `other` also maps, the bit depth becomes the larger of the
 // two; the flags stay ("16f" promoted by "32ui" is "32f"). Never fails.

@@ -4,4 +4,5 @@
 
 #include "base/channel_data_types.h"
 #include "base/channel_string.h"
+#include "base/channel_arithmetic_kernels.h"
 #include "base/channel_type_converters.h"

@@ -16,12 +16,17 @@ std::runtime_error dpx_located_error(int line, const char* operation, const char
     return std::runtime_error(message.str());
 }
 
-uint64_t dpx_bytes_left(FILE* file) {
+uint64_t dpx_file_size(FILE* file) {
     struct stat status;
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return UINT64_MAX;
+    return static_cast<uint64_t>(status.st_size);
+}
+
+uint64_t dpx_bytes_left(FILE* file) {
+    const uint64_t size = dpx_file_size(file);
     const off_t position = ftello(file);
-    if (position < 0 || position > status.st_size) return position < 0 ? UINT64_MAX : 0;
-    return static_cast<uint64_t>(status.st_size - position);
+    if (size == UINT64_MAX || position < 0) return UINT64_MAX;
+    return static_cast<uint64_t>(position) >= size ? 0 : size - static_cast<uint64_t>(position);
 }
 
 }  // namespace quelmar_image::file_io::details

@@ -15,8 +15,9 @@ namespace quelmar_image::file_io::details {
 std::runtime_error dpx_located_error(int line, const char* operation, const char* text,
                                      const boost::filesystem::path& path);
 
-// Bytes between the stream's position and the end of the file; UINT64_MAX when the stream is not
-// a regular file and its size is unknown.
+// Size of the open file, and the bytes between the stream's position and its end; UINT64_MAX for
+// both when the stream is not a regular file and its size is unknown.
+uint64_t dpx_file_size(FILE* file);
 uint64_t dpx_bytes_left(FILE* file);
 
 // Largest size a header field may give: image and array sizes are signed 32-bit.

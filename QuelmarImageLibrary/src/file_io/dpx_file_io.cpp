@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "QuelmarImageLibrary/src/file_io/dpx_detail.h"
@@ -336,6 +337,17 @@ void dpx_file_io::read_file_information(FILE* file, const boost::filesystem::pat
     if (!read(&image_information, sizeof image_information))
         throw fail(824, " - Failed to read image information from ");
     image_information.convert_to_local_endian(magic);
+    // Image sizes are signed 32-bit everywhere downstream.
+    const auto check_size = [&](const char* name, uint32_t value) {
+        if (value <= details::dpx_max_size) return;
+        std::fclose(file);
+        std::ostringstream message;
+        message << "dpx_file_io.read_file_information: " << name << " " << value << " exceeds "
+                << details::dpx_max_size << " in " << path;
+        throw std::runtime_error(message.str());
+    };
+    check_size("pixels_per_line", image_information.pixels_per_line);
+    check_size("lines_per_image_ele", image_information.lines_per_image_ele);
     if (!read(&image_orientation, sizeof image_orientation))
         throw fail(834, " - Failed to read image orientation from ");
     image_orientation.convert_to_local_endian(magic);

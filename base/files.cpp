@@ -55,7 +55,7 @@ String first_free_name(const String& name, int digits) {
 }  // namespace
 
 bool file_exists(const std::string& path) { return is_file(fs::path(path)); }
-bool file_exists(const std::wstring& path) { return is_file(path_from_wide(path)); }
+bool file_exists(const std::wstring& path) { return is_file(detail::path_from_wide(path)); }
 
 bool directory_exists(const std::string& path) {
     DIR* dir = ::opendir(path.c_str());
@@ -65,7 +65,7 @@ bool directory_exists(const std::string& path) {
 }
 
 void delete_file(const std::string& path) { fs::remove(fs::path(path)); }
-void delete_file(const std::wstring& path) { fs::remove(path_from_wide(path)); }
+void delete_file(const std::wstring& path) { fs::remove(detail::path_from_wide(path)); }
 
 int rename_file(const std::string& old_path, const std::string& new_path) {
     return ::rename(old_path.c_str(), new_path.c_str());

@@ -92,11 +92,11 @@ fs::path lexically_relative(const fs::path& p, const fs::path& base) {
 }
 
 fs::path path_of(const std::string& s) { return fs::path(s); }
-fs::path path_of(const std::wstring& s) { return path_from_wide(s); }
+fs::path path_of(const std::wstring& s) { return detail::path_from_wide(s); }
 
 // The path's text in the character type of the second argument.
 std::string text_as(const fs::path& p, const std::string&) { return p.native(); }
-std::wstring text_as(const fs::path& p, const std::wstring&) { return wide_from_path(p); }
+std::wstring text_as(const fs::path& p, const std::wstring&) { return detail::wide_from_path(p); }
 
 // The path from the normalised text.
 template <class String>
@@ -158,14 +158,14 @@ std::wstring filename_from_path(const std::wstring& s) { return text_as(normaliz
 std::string basename_from_path(const std::string& s) { return basename_from_path_p(normalized_path(s)); }
 std::wstring basename_from_path(const std::wstring& s) { return basename_from_path_p_w(normalized_path(s)); }
 std::string basename_from_path_p(const fs::path& p) { return basename_of(p.filename().native()); }
-std::wstring basename_from_path_p_w(const fs::path& p) { return basename_of(wide_from_path(p.filename())); }
+std::wstring basename_from_path_p_w(const fs::path& p) { return basename_of(detail::wide_from_path(p.filename())); }
 
 std::string extension_from_path(const std::string& s) {
     const size_t dot = s.rfind('.');
     return dot == std::string::npos ? std::string() : s.substr(dot);
 }
 
-std::wstring extension_from_path(const std::wstring& s) { return wide_from_path(normalized_path(s).extension()); }
+std::wstring extension_from_path(const std::wstring& s) { return detail::wide_from_path(normalized_path(s).extension()); }
 
 bool extension_iequals(const std::string& s, const std::string& ext) {
     return iequals_lowered(extension_from_path(s), ext);
@@ -204,9 +204,9 @@ bool make_relative_path(const std::wstring& base, std::wstring& path) { return r
 
 std::string to_tstring(const fs::path& p) { return p.native(); }
 
-fs::path path_from_wide(const std::wstring& s) { return s.empty() ? fs::path() : fs::path(s); }
+fs::path detail::path_from_wide(const std::wstring& s) { return s.empty() ? fs::path() : fs::path(s); }
 
-std::wstring wide_from_path(const fs::path& p) { return p.empty() ? std::wstring() : p.wstring(); }
+std::wstring detail::wide_from_path(const fs::path& p) { return p.empty() ? std::wstring() : p.wstring(); }
 
 std::vector<std::string> get_program_files_folders() { return {}; }
 

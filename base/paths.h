@@ -69,11 +69,6 @@ bool make_relative_path(const std::wstring& base, std::wstring& path);
 // The path's native string; the native text type of this platform is std::string.
 std::string to_tstring(const boost::filesystem::path& p);
 
-// The path whose native string is the wide text converted by the path library; "" stays empty.
-boost::filesystem::path path_from_wide(const std::wstring& s);
-// The path's native string as wide text.
-std::wstring wide_from_path(const boost::filesystem::path& p);
-
 // Always empty: this platform has no program-files folders.
 std::vector<std::string> get_program_files_folders();
 
@@ -84,9 +79,16 @@ std::string get_universal_name(const std::string& s);
 std::string to_unix_style_search_path(const std::string& s);
 
 namespace detail {
+
 template <class String>
 String normalized_directory_name(String s);
-}
+
+// The path whose native string is the wide text converted by the path library; "" stays empty.
+boost::filesystem::path path_from_wide(const std::wstring& s);
+// The path's native string as wide text.
+std::wstring wide_from_path(const boost::filesystem::path& p);
+
+}  // namespace detail
 
 }  // namespace files
 }  // namespace quelmar

@@ -81,8 +81,8 @@ void split_sequence_path(const fs::path& p, fs::path& prefix, int& digits, int& 
 
 void split_sequence_path(const fs::path& p, fs::path& prefix, int& digits, int& number, std::wstring& extension) {
     std::wstring text_prefix;
-    split_text(wide_from_path(p), text_prefix, digits, number, extension);
-    prefix = path_from_wide(text_prefix);
+    split_text(detail::wide_from_path(p), text_prefix, digits, number, extension);
+    prefix = detail::path_from_wide(text_prefix);
 }
 
 int extract_sequence_number(const fs::path& p) {
@@ -100,7 +100,7 @@ int extract_sequence_number(const fs::path& p) {
 int extract_sequence_number(const std::string& s) { return extract_sequence_number(fs::path(normalized_directory_name(s))); }
 
 int extract_sequence_number(const std::wstring& s) {
-    return extract_sequence_number(path_from_wide(normalized_directory_name(s)));
+    return extract_sequence_number(detail::path_from_wide(normalized_directory_name(s)));
 }
 
 fs::path replace_sequence_number(const fs::path& p, long value, int width) {
@@ -128,7 +128,7 @@ std::string replace_sequence_number(const std::string& s, long value, int width)
 }
 
 std::wstring replace_sequence_number(const std::wstring& s, long value, int width) {
-    return wide_from_path(replace_sequence_number(path_from_wide(normalized_directory_name(s)), value, width));
+    return detail::wide_from_path(replace_sequence_number(detail::path_from_wide(normalized_directory_name(s)), value, width));
 }
 
 fs::path increment_sequence_number(const fs::path& p) {

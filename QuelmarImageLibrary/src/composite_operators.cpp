@@ -12,45 +12,99 @@ namespace operators {
 namespace detail {
 namespace {
 
-template <class T>
-constexpr T epsilon() {
-    return std::numeric_limits<T>::epsilon();
+// Four floats per step: element-wise IEEE arithmetic, so a lane gives the bits of the scalar rule.
+typedef float float4 __attribute__((vector_size(16)));
+
+template <class V>
+V load(const float* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
 }
 
-template <class T>
-T clamp_unit(T a) {
-    return a < T(0) ? T(0) : (a > T(1) ? T(1) : a);
+template <class V>
+void store(float* p, V v) {
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
-template <class T>
-T union_alpha(T sa, T da) {
+template <class V>
+V splat(float value) {
+    return V{} + value;
+}
+
+// The rules below are written once for a lane type V: float, or float4 for four pixels.
+const float epsilon = std::numeric_limits<float>::epsilon();
+
+template <class V>
+V select_below(V a, float limit, V below, V otherwise) {
+    return a < limit ? below : otherwise;
+}
+
+// Alpha below epsilon (negative included) becomes 0; NaN passes.
+template <class V>
+V cut_alpha(V ao) {
+    return select_below(ao, epsilon, V{}, ao);
+}
+
+template <class V>
+V clamp_unit(V a) {
+    return select_below(a, 0.0f, V{}, a > 1.0f ? splat<V>(1.0f) : a);
+}
+
+template <class V>
+V union_alpha(V sa, V da) {
     return sa + da - sa * da;
 }
 
-// One colour row against the alpha rows; both alpha sources are fixed per instantiation, so the
-// loop carries no test for a missing alpha row. Reads only the old destination alpha.
-template <class Op, bool SrcAlpha, bool DstAlpha, class T>
-void blend_colour_row(T* d, const T* s, const T* sa_row, const T* da_row, std::size_t width, const Op& op) {
-    for (std::size_t i = 0; i < width; ++i) {
-        const T sa = SrcAlpha ? sa_row[i] : T(1);
-        const T da = DstAlpha ? da_row[i] : T(1);
-        const T ao = op.alpha(sa, da);
-        d[i] = ao < epsilon<T>() ? T(0) : op.color(s[i], d[i], sa, da, ao);
-    }
+// std::min's choice: the second only when it is smaller.
+template <class V>
+V minimum(V a, V b) {
+    return b < a ? b : a;
 }
 
-template <class Op, bool SrcAlpha, bool DstAlpha, class T>
-void blend_span(T* const* dst, const T* const* src, std::size_t colours, std::size_t width, const Op& op) {
-    const T* sa_row = src[colours];
-    T* da_row = dst[colours];
-    for (std::size_t c = 0; c < colours; ++c)
-        blend_colour_row<Op, SrcAlpha, DstAlpha>(dst[c], src[c], sa_row, da_row, width, op);
+// fmod by 1 in double precision, narrowed to float; the remainder keeps the sign of its argument.
+inline float fmod_unit(float v) {
+    return static_cast<float>(std::fmod(static_cast<double>(v), 1.0));
+}
+
+inline float4 fmod_unit(float4 v) {
+    for (int k = 0; k < 4; ++k) v[k] = fmod_unit(v[k]);
+    return v;
+}
+
+// One lane group of one colour row at pixel i; both alpha sources are fixed per instantiation,
+// so the loops carry no test for a missing alpha row. Reads only the old destination alpha.
+template <class V, class Op, bool SrcAlpha, bool DstAlpha>
+void blend_colour_at(float* d, const float* s, const float* sa_row, const float* da_row, std::size_t i,
+                     const Op& op) {
+    const V sa = SrcAlpha ? load<V>(sa_row + i) : splat<V>(1.0f);
+    const V da = DstAlpha ? load<V>(da_row + i) : splat<V>(1.0f);
+    const V ao = op.alpha(sa, da);
+    store(d + i, select_below(ao, epsilon, V{}, op.color(load<V>(s + i), load<V>(d + i), sa, da, ao)));
+}
+
+template <class V, class Op, bool SrcAlpha>
+void blend_alpha_at(float* da_row, const float* sa_row, std::size_t i, const Op& op) {
+    const V sa = SrcAlpha ? load<V>(sa_row + i) : splat<V>(1.0f);
+    store(da_row + i, cut_alpha(op.alpha(sa, load<V>(da_row + i))));
+}
+
+template <class Op, bool SrcAlpha, bool DstAlpha>
+void blend_span(float* const* dst, const float* const* src, std::size_t colours, std::size_t width, const Op& op) {
+    const float* sa_row = src[colours];
+    float* da_row = dst[colours];
+    const std::size_t vector_end = width - width % 4;
+    for (std::size_t c = 0; c < colours; ++c) {
+        std::size_t i = 0;
+        for (; i < vector_end; i += 4)
+            blend_colour_at<float4, Op, SrcAlpha, DstAlpha>(dst[c], src[c], sa_row, da_row, i, op);
+        for (; i < width; ++i) blend_colour_at<float, Op, SrcAlpha, DstAlpha>(dst[c], src[c], sa_row, da_row, i, op);
+    }
     // The alpha row goes last: every colour above needed its old value.
     if (DstAlpha) {
-        for (std::size_t i = 0; i < width; ++i) {
-            const T ao = op.alpha(SrcAlpha ? sa_row[i] : T(1), da_row[i]);
-            da_row[i] = ao < epsilon<T>() ? T(0) : ao;
-        }
+        std::size_t i = 0;
+        for (; i < vector_end; i += 4) blend_alpha_at<float4, Op, SrcAlpha>(da_row, sa_row, i, op);
+        for (; i < width; ++i) blend_alpha_at<float, Op, SrcAlpha>(da_row, sa_row, i, op);
     }
 }
 
@@ -76,9 +130,9 @@ void copy_alpha(T* da_row, const T* sa_row, std::size_t width) {
 }  // namespace
 
 // The alpha handling shared by the eleven alpha-and-colour operations; Op gives alpha(Sa, Da)
-// and color(Sc, Dc, Sa, Da, alpha out).
-template <class Op, class T>
-void apply_composite_alpha_and_color_operation(T* const* dst, const T* const* src, std::size_t colours,
+// and color(Sc, Dc, Sa, Da, alpha out) for any lane type.
+template <class Op>
+void apply_composite_alpha_and_color_operation(float* const* dst, const float* const* src, std::size_t colours,
                                                std::size_t width, Op op) {
     const bool src_alpha = src[colours] != nullptr;
     const bool dst_alpha = dst[colours] != nullptr;
@@ -100,8 +154,10 @@ void apply_composite_alpha_and_color_operation(T* const* dst, const T* const* sr
         void apply(T* const* dst, const T* const* src, std::size_t count, std::size_t width) const override { \
             apply_composite_alpha_and_color_operation(dst, src, count - 1, width, *this);                  \
         }                                                                                                  \
-        T alpha(T sa, T da) const;                                                                         \
-        T color(T sc, T dc, T sa, T da, T ao) const;                                                       \
+        template <class V>                                                                                 \
+        V alpha(V sa, V da) const;                                                                         \
+        template <class V>                                                                                 \
+        V color(V sc, V dc, V sa, V da, V ao) const;                                                       \
     };
 
 QUELMAR_COMPOSITE_ALPHA_COLOR_OP(composite_over)
@@ -117,68 +173,66 @@ QUELMAR_COMPOSITE_ALPHA_COLOR_OP(composite_difference)
 QUELMAR_COMPOSITE_ALPHA_COLOR_OP(composite_multiply)
 #undef QUELMAR_COMPOSITE_ALPHA_COLOR_OP
 
-// The rules, single precision, in the order of operations that fixes their bits.
-template <class T> T composite_over<T>::alpha(T sa, T da) const { return union_alpha(sa, da); }
-template <class T> T composite_over<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    return (sc * sa + (dc * da) * (T(1) - sa)) / ao;
+// Member templates of the rules: the order of operations fixes their bits.
+#define QUELMAR_RULE(name, member) template <class T> template <class V> V name<T>::member
+
+QUELMAR_RULE(composite_over, alpha)(V sa, V da) const { return union_alpha(sa, da); }
+QUELMAR_RULE(composite_over, color)(V sc, V dc, V sa, V da, V ao) const {
+    return (sc * sa + (dc * da) * (1.0f - sa)) / ao;
 }
 
-template <class T> T composite_in<T>::alpha(T sa, T da) const { return sa * da; }
-template <class T> T composite_in<T>::color(T sc, T, T sa, T da, T ao) const { return ((sc * sa) * da) / ao; }
+QUELMAR_RULE(composite_in, alpha)(V sa, V da) const { return sa * da; }
+QUELMAR_RULE(composite_in, color)(V sc, V, V sa, V da, V ao) const { return ((sc * sa) * da) / ao; }
 
-template <class T> T composite_out<T>::alpha(T sa, T da) const { return sa * (T(1) - da); }
-template <class T> T composite_out<T>::color(T sc, T, T sa, T da, T ao) const {
-    return ((sc * sa) * (T(1) - da)) / ao;
+QUELMAR_RULE(composite_out, alpha)(V sa, V da) const { return sa * (1.0f - da); }
+QUELMAR_RULE(composite_out, color)(V sc, V, V sa, V da, V ao) const { return ((sc * sa) * (1.0f - da)) / ao; }
+
+QUELMAR_RULE(composite_atop, alpha)(V, V da) const { return da; }
+QUELMAR_RULE(composite_atop, color)(V sc, V dc, V sa, V da, V ao) const {
+    return ((sc * sa) * da + (dc * da) * (1.0f - sa)) / ao;
 }
 
-template <class T> T composite_atop<T>::alpha(T, T da) const { return da; }
-template <class T> T composite_atop<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    return ((sc * sa) * da + (dc * da) * (T(1) - sa)) / ao;
-}
-
-template <class T> T composite_xor<T>::alpha(T sa, T da) const { return sa + da - T(2) * sa * da; }
-template <class T> T composite_xor<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    return ((sc * sa) * (T(1) - da) + (dc * da) * (T(1) - sa)) / ao;
+QUELMAR_RULE(composite_xor, alpha)(V sa, V da) const { return sa + da - 2.0f * sa * da; }
+QUELMAR_RULE(composite_xor, color)(V sc, V dc, V sa, V da, V ao) const {
+    return ((sc * sa) * (1.0f - da) + (dc * da) * (1.0f - sa)) / ao;
 }
 
 // Not clamped: two opaque pixels store alpha 2.
-template <class T> T composite_plus<T>::alpha(T sa, T da) const { return sa + da; }
-template <class T> T composite_plus<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    return (sc * sa + dc * da) / ao;
+QUELMAR_RULE(composite_plus, alpha)(V sa, V da) const { return sa + da; }
+QUELMAR_RULE(composite_plus, color)(V sc, V dc, V sa, V da, V ao) const { return (sc * sa + dc * da) / ao; }
+
+QUELMAR_RULE(composite_minus, alpha)(V sa, V da) const { return union_alpha(sa, da); }
+QUELMAR_RULE(composite_minus, color)(V sc, V dc, V sa, V da, V ao) const {
+    const V dca = dc * da;
+    return (sc * sa + dca - 2.0f * sa * dca) / ao;
 }
 
-template <class T> T composite_minus<T>::alpha(T sa, T da) const { return union_alpha(sa, da); }
-template <class T> T composite_minus<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    const T dca = dc * da;
-    return (sc * sa + dca - T(2) * sa * dca) / ao;
+QUELMAR_RULE(composite_add, alpha)(V sa, V da) const { return clamp_unit(sa + da); }
+QUELMAR_RULE(composite_add, color)(V sc, V dc, V sa, V da, V ao) const {
+    return fmod_unit((sc * sa + dc * da) / ao);
 }
 
-// The remainder keeps the sign of its argument: a negative sum stays negative.
-template <class T> T composite_add<T>::alpha(T sa, T da) const { return clamp_unit(sa + da); }
-template <class T> T composite_add<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    return static_cast<T>(std::fmod(static_cast<double>((sc * sa + dc * da) / ao), 1.0));
+QUELMAR_RULE(composite_subtract, alpha)(V sa, V da) const { return clamp_unit(sa - da); }
+QUELMAR_RULE(composite_subtract, color)(V sc, V dc, V sa, V da, V) const {
+    const V dca = dc * da;
+    const V r = fmod_unit(sc * sa + dca - 2.0f * sa * dca);
+    return select_below(r, 0.0f, r + 1.0f, r);
 }
 
-template <class T> T composite_subtract<T>::alpha(T sa, T da) const { return clamp_unit(sa - da); }
-template <class T> T composite_subtract<T>::color(T sc, T dc, T sa, T da, T) const {
-    const T dca = dc * da;
-    const T r = static_cast<T>(std::fmod(static_cast<double>(sc * sa + dca - T(2) * sa * dca), 1.0));
-    return r < T(0) ? r + T(1) : r;
+QUELMAR_RULE(composite_difference, alpha)(V sa, V da) const { return union_alpha(sa, da); }
+QUELMAR_RULE(composite_difference, color)(V sc, V dc, V sa, V da, V ao) const {
+    const V sca = sc * sa;
+    const V dca = dc * da;
+    return (sca + dca - 2.0f * minimum(sca * da, dca * sa)) / ao;
 }
 
-template <class T> T composite_difference<T>::alpha(T sa, T da) const { return union_alpha(sa, da); }
-template <class T> T composite_difference<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    const T sca = sc * sa;
-    const T dca = dc * da;
-    return (sca + dca - T(2) * std::min(sca * da, dca * sa)) / ao;
+QUELMAR_RULE(composite_multiply, alpha)(V sa, V da) const { return union_alpha(sa, da); }
+QUELMAR_RULE(composite_multiply, color)(V sc, V dc, V sa, V da, V ao) const {
+    const V sca = sc * sa;
+    const V dca = dc * da;
+    return (sca * dca + sca * (1.0f - da) + dca * (1.0f - sa)) / ao;
 }
-
-template <class T> T composite_multiply<T>::alpha(T sa, T da) const { return union_alpha(sa, da); }
-template <class T> T composite_multiply<T>::color(T sc, T dc, T sa, T da, T ao) const {
-    const T sca = sc * sa;
-    const T dca = dc * da;
-    return (sca * dca + sca * (T(1) - da) + dca * (T(1) - sa)) / ao;
-}
+#undef QUELMAR_RULE
 
 // Clears the pixels whose destination alpha is below epsilon; the overlay is not read.
 template <class T>
@@ -190,9 +244,9 @@ public:
         if (!da_row) return;
         for (std::size_t c = 0; c < colours; ++c)
             for (std::size_t i = 0; i < width; ++i)
-                if (da_row[i] < epsilon<T>()) dst[c][i] = T(0);
+                if (da_row[i] < epsilon) dst[c][i] = T(0);
         for (std::size_t i = 0; i < width; ++i)
-            if (da_row[i] < epsilon<T>()) da_row[i] = T(0);
+            if (da_row[i] < epsilon) da_row[i] = T(0);
     }
 };
 
@@ -251,7 +305,7 @@ public:
         const T* sa_row = src[colours];
         for (std::size_t i = 0; i < width; ++i) {
             const T ao = union_alpha(sa_row ? sa_row[i] : T(1), da_row[i]);
-            da_row[i] = ao < epsilon<T>() ? T(0) : ao;
+            da_row[i] = ao < epsilon ? T(0) : ao;
         }
     }
     std::size_t red_index;

@@ -66,6 +66,14 @@ TEST(CompositeOperators, EveryOperatorOnOpaqueTransparentAndHalfTransparentPixel
         apply_op(c.op, {"R"}, overlay_pixels, dst, 4);
         expect_rows(c.name, dst.colours[0], c.colour);
         expect_rows(c.name, dst.alpha, c.alpha);
+        // Pixel by pixel, the short-span path must give the same bits as the four-pixel one.
+        for (std::size_t i = 0; i < 4; ++i) {
+            const span src{{{overlay_pixels.colours[0][i]}}, {overlay_pixels.alpha[i]}};
+            span one{{{destination_pixels.colours[0][i]}}, {destination_pixels.alpha[i]}};
+            apply_op(c.op, {"R"}, src, one, 1);
+            expect_rows(c.name, one.colours[0], {c.colour[i]});
+            expect_rows(c.name, one.alpha, {c.alpha[i]});
+        }
     }
 }
 

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds and runs image_ops_bench, Kalvo's image operators side by side with OpenImageIO.
+# Installs OpenImageIO's Python module (Debian python3-openimageio) when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! /usr/bin/python3 -c "import OpenImageIO" 2>/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then apt=(apt-get); else apt=(sudo apt-get); fi
+  "${apt[@]}" install -y --no-install-recommends python3-openimageio >/dev/null
+fi
+bash scripts/build.sh release >/dev/null
+build/release/bench/image_ops_bench "$@"

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iomanip>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 

@@ -261,6 +261,10 @@ TEST(DpxPixels, WriteFromTheRecordKeepsUserDataAndPadsToTheOffset) {
     dpx.file_information.user_data_size = 8;
     dpx.write_file(dir / "r.dpx");
     EXPECT_EQ(read_bytes(dir / "r.dpx").size(), 2080u + 8u);
+    // Nor past the pixel words held when the header announces more.
+    dpx.image_information.pixels_per_line = 1000;
+    dpx.write_file(dir / "r.dpx");
+    EXPECT_EQ(read_bytes(dir / "r.dpx").size(), 2080u + 8u);
 }
 
 TEST(DpxPixels, FailuresGiveTheirMessagesAndCloseTheFile) {

@@ -97,6 +97,31 @@ inline I truncate_to_integer(F x) {
     return static_cast<I>(x);
 }
 
+// Plain conversion (wrapping on integer narrowing, nearest on rounding); every value headed for half
+// goes through float first.
+template <class D, class S>
+inline D convert_value(S s) {
+    if constexpr (std::is_same<D, half>::value) {
+        return half(static_cast<float>(s));
+    } else {
+        return static_cast<D>(s);
+    }
+}
+
+template <class T>
+struct data_type_of;
+template <> struct data_type_of<int8_t> { static constexpr data_type_t value = data_type_int8; };
+template <> struct data_type_of<int16_t> { static constexpr data_type_t value = data_type_int16; };
+template <> struct data_type_of<int32_t> { static constexpr data_type_t value = data_type_int32; };
+template <> struct data_type_of<int64_t> { static constexpr data_type_t value = data_type_int64; };
+template <> struct data_type_of<uint8_t> { static constexpr data_type_t value = data_type_uint8; };
+template <> struct data_type_of<uint16_t> { static constexpr data_type_t value = data_type_uint16; };
+template <> struct data_type_of<uint32_t> { static constexpr data_type_t value = data_type_uint32; };
+template <> struct data_type_of<uint64_t> { static constexpr data_type_t value = data_type_uint64; };
+template <> struct data_type_of<half> { static constexpr data_type_t value = data_type_float16; };
+template <> struct data_type_of<float> { static constexpr data_type_t value = data_type_float32; };
+template <> struct data_type_of<double> { static constexpr data_type_t value = data_type_float64; };
+
 template <class T>
 struct type_tag {
     typedef T type;

@@ -10,19 +10,9 @@ namespace channels {
 
 namespace {
 
+using detail::convert_value;
 using detail::load_element;
 using detail::store_element;
-
-// Integer and float targets by plain conversion (wrap on narrowing, nearest on rounding); every
-// value headed for half goes through float first.
-template <class D, class S>
-inline D convert_value(S s) {
-    if constexpr (std::is_same<D, half>::value) {
-        return half(static_cast<float>(s));
-    } else {
-        return static_cast<D>(s);
-    }
-}
 
 template <class D, class S>
 void convert(char* dst, const char* src, size_t count) {

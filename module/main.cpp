@@ -63,6 +63,7 @@ void start_up() {
 
     export_library_info();
     export_image_info();
+    export_image();
     export_timecode();
 }
 

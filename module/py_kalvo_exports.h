@@ -6,5 +6,7 @@
 
 // ImageInfo (image file properties).
 void export_image_info();
+// Image.
+void export_image();
 // Timecode (SMPTE timecode).
 void export_timecode();

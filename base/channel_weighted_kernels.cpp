@@ -43,6 +43,20 @@ Acc sequential(const float* weights, uint64_t input_count, Load load) {
     return s;
 }
 
+// The same order for four neighbouring vectors at once: four independent additions in flight
+// instead of one chain.
+template <class V, class Weight, class Load>
+void sequential_four(const float* weights, uint64_t input_count, Load load, V& s0, V& s1, V& s2, V& s3) {
+    s0 = s1 = s2 = s3 = V{};
+    for (uint64_t j = 0; j < input_count; ++j) {
+        const Weight w = static_cast<Weight>(weights[j]);
+        s0 = s0 + w * load(j, 0);
+        s1 = s1 + w * load(j, 1);
+        s2 = s2 + w * load(j, 2);
+        s3 = s3 + w * load(j, 3);
+    }
+}
+
 // Two partial sums with two products in flight: an odd count puts input 0 alone first, then pairs
 // (j, j + 1) go to the first and second sum. Four inputs: (p0 + p2) + (p1 + p3); three: (p0 + p1) + p2.
 template <class Acc, class Load>
@@ -68,6 +82,17 @@ void sequential_sum(const float* weights, size_t offset, const char* const* inpu
         using vec = vector16<A>;
         using V = typename vec::type;
         if (vector_safe_for_inputs(destination, inputs, input_count, offset)) {
+            for (; i + 4 * vec::lanes <= arity; i += 4 * vec::lanes) {
+                V s0, s1, s2, s3;
+                sequential_four<V, A>(
+                    weights, input_count,
+                    [&](uint64_t j, uint64_t k) { return load_vector<V>(inputs[j] + offset, i + k * vec::lanes); },
+                    s0, s1, s2, s3);
+                store_vector(destination, i, s0);
+                store_vector(destination, i + vec::lanes, s1);
+                store_vector(destination, i + 2 * vec::lanes, s2);
+                store_vector(destination, i + 3 * vec::lanes, s3);
+            }
             for (; i + vec::lanes <= arity; i += vec::lanes) {
                 store_vector(destination, i, sequential<V, A>(weights, input_count, [&](uint64_t j) {
                                  return load_vector<V>(inputs[j] + offset, i);
@@ -113,7 +138,14 @@ void heaviest_copy(const float* weights, size_t offset, const char* const* input
                    uint64_t arity, char* destination) {
     if (input_count == 0) return;
     const char* chosen = inputs[heaviest_input(weights, input_count)] + offset;
-    if (chosen != destination && arity) std::memmove(destination, chosen, arity * sizeof(T));
+    if (chosen == destination || arity == 0) return;
+    const size_t bytes = arity * sizeof(T);
+    const uintptr_t from = reinterpret_cast<uintptr_t>(chosen), to = reinterpret_cast<uintptr_t>(destination);
+    if ((from > to ? from - to : to - from) >= bytes) {
+        std::memcpy(destination, chosen, bytes);
+    } else {
+        std::memmove(destination, chosen, bytes);
+    }
 }
 
 template <class T>

@@ -102,8 +102,25 @@ const char* const read_from_file_doc =
     "    image = Kalvo.Image.ReadFromFile('/path/to/image.exr', info)\n"
     "    print info.compression\n";
 
-const char* const eq_doc = "Test for equality (contents identical)";
-const char* const ne_doc = "Test for inequality (contents not identical)";
+const char* const eq_doc =
+    "Test for equality (contents identical)\n\n"
+    "Both images are loaded. They are equal when they have the same\n"
+    "channels, the same pixel values, the same data window and the same\n"
+    "display window; the file channel maps are not compared.\n\n"
+    ":param other: the Kalvo.Image to compare with.\n"
+    ":returns: True or False.\n\n"
+    "Example::\n\n"
+    "    import Kalvo\n"
+    "    print Kalvo.Image.CreateImage(4, 4) == Kalvo.Image.CreateImage(4, 4)\n";
+
+const char* const ne_doc =
+    "Test for inequality (contents not identical)\n\n"
+    "The negation of ==.\n\n"
+    ":param other: the Kalvo.Image to compare with.\n"
+    ":returns: True or False.\n\n"
+    "Example::\n\n"
+    "    import Kalvo\n"
+    "    print Kalvo.Image.CreateImage(4, 4) != Kalvo.Image.CreateImage(8, 4)\n";
 
 const char* const write_to_file_doc =
     "Writes the image to a file on disk.\n\n"

@@ -131,17 +131,36 @@ def test_movie_names_are_refused_before_anything_else():
         assert "movie-type" not in str(error.value), name
 
 
-def test_file_names_are_utf8_whatever_the_locale():
-    name = "Bild-\u00e4\u4e2d.mov"
-    script = ("import Kalvo\n"
-              "try:\n"
-              "    Kalvo.Image.ReadFromFile(%r)\n"
-              "except RuntimeError as e:\n"
-              "    print(str(e))\n" % name)
+def test_file_names_are_utf8_whatever_the_locale(tmp_dir):
+    name = "Bild-\u00e4\u4e2d"
+    script = """
+import os, sys
+import Kalvo
+folder, name = sys.argv[1], sys.argv[2]
+try:
+    Kalvo.Image.ReadFromFile(name + ".mov")
+except RuntimeError as e:
+    print(str(e))
+for extension in ["png", "exr"]:
+    path = os.path.join(folder, name + "." + extension)
+    image = Kalvo.Image.CreateImage(3, 2, ["R", "G", "B"])
+    try:
+        image.WriteToFile(path)
+    except RuntimeError as e:
+        if not str(e).endswith("%s"):
+            raise
+        print(extension, "not built")
+        continue
+    print(extension, os.path.exists(path), Kalvo.Image.ReadFromFile(path) == image)
+""" % UNSUPPORTED
     env = dict(os.environ, LANG="C", LC_ALL="C", PYTHONIOENCODING="utf-8")
-    out = subprocess.run([sys.executable, "-c", script], capture_output=True, env=env, check=True)
+    out = subprocess.run([sys.executable, "-c", script, tmp_dir, name], capture_output=True, env=env)
+    assert out.returncode == 0, out.stderr.decode("utf-8", "replace")
     lines = out.stdout.decode("utf-8").splitlines()
-    assert lines == ["Kalvo 1.8.0", movie_error(name, "VideoDecoder")]
+    assert lines[:2] == ["Kalvo 1.8.0", movie_error(name + ".mov", "VideoDecoder")]
+    for extension, line in zip(["png", "exr"], lines[2:]):
+        assert line in (extension + " not built", extension + " True True"), line
+    assert len(lines) == 4
 
 
 def format_available(call):

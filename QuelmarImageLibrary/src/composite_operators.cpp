@@ -7,30 +7,17 @@
 
 #include <boost/make_shared.hpp>
 
+#include "QuelmarImageLibrary/src/simd_float4.h"
+
 namespace quelmar_image {
 namespace operators {
 namespace detail {
 namespace {
 
-// Four floats per step: element-wise IEEE arithmetic, so a lane gives the bits of the scalar rule.
-typedef float float4 __attribute__((vector_size(16)));
-
-template <class V>
-V load(const float* p) {
-    V v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class V>
-void store(float* p, V v) {
-    __builtin_memcpy(p, &v, sizeof v);
-}
-
-template <class V>
-V splat(float value) {
-    return V{} + value;
-}
+using simd::float4;
+using simd::load;
+using simd::splat;
+using simd::store;
 
 // The rules below are written once for a lane type V: float, or float4 for four pixels.
 const float epsilon = std::numeric_limits<float>::epsilon();

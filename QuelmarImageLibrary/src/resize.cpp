@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QuelmarImageLibrary/src/parallel_rows.h"
+#include "QuelmarImageLibrary/src/simd_float4.h"
 
 namespace quelmar_image {
 namespace operators {
@@ -35,21 +36,81 @@ std::vector<std::string> filtered_channels(const image<float>& img) {
     return names;
 }
 
+// Outputs of the horizontal pass taken four at a time, one per lane, with their weights
+// interleaved (tap k of lane j at offset + 4k + j). Taps below `common` exist in every lane; for
+// the rest a lane past its own count reads its last sample and keeps its sum, so every lane adds
+// exactly the products the scalar loop adds, in the same order.
+struct lane_group {
+    int first[4];
+    int common;  // the fewest taps of the four outputs
+    int taps;    // the most
+    simd::int4 lane_taps;
+    std::size_t offset;
+};
+
 struct pass_tables {
     std::vector<int> first;
     std::vector<std::vector<float>> weights;
+    std::vector<lane_group> groups;
+    std::vector<float> lane_weights;
+
+    void build_lane_groups() {
+        for (std::size_t x = 0; x + 4 <= first.size(); x += 4) {
+            lane_group g{{}, 0, 0, simd::int4{}, lane_weights.size()};
+            for (int j = 0; j < 4; ++j) {
+                const int n = static_cast<int>(weights[x + j].size());
+                g.first[j] = first[x + j];
+                g.lane_taps[j] = n;
+                g.common = j == 0 ? n : std::min(g.common, n);
+                g.taps = std::max(g.taps, n);
+            }
+            for (int k = 0; k < g.taps; ++k)
+                for (int j = 0; j < 4; ++j) {
+                    const std::vector<float>& w = weights[x + j];
+                    lane_weights.push_back(k < static_cast<int>(w.size()) ? w[k] : 0.0f);
+                }
+            groups.push_back(g);
+        }
+    }
 };
+
+float filter_sample(const float* source, const pass_tables& t, int x) {
+    const float* s = source + t.first[x];
+    const std::vector<float>& w = t.weights[x];
+    float sum = 0.0f;
+    for (std::size_t k = 0; k < w.size(); ++k) sum += s[k] * w[k];
+    return sum;
+}
+
+// Four outputs of one row; see lane_group.
+simd::float4 filter_lanes(const float* source, const lane_group& g, const float* w) {
+    const float* s0 = source + g.first[0];
+    const float* s1 = source + g.first[1];
+    const float* s2 = source + g.first[2];
+    const float* s3 = source + g.first[3];
+    simd::float4 sum{};
+    int k = 0;
+    for (; k < g.common; ++k) {
+        const simd::float4 v = {s0[k], s1[k], s2[k], s3[k]};
+        sum = sum + v * simd::load<simd::float4>(w + 4 * k);
+    }
+    for (; k < g.taps; ++k) {
+        const simd::float4 v = {s0[std::min(k, g.lane_taps[0] - 1)], s1[std::min(k, g.lane_taps[1] - 1)],
+                                s2[std::min(k, g.lane_taps[2] - 1)], s3[std::min(k, g.lane_taps[3] - 1)]};
+        sum = k < g.lane_taps ? sum + v * simd::load<simd::float4>(w + 4 * k) : sum;
+    }
+    return sum;
+}
 
 // One row of the horizontal pass: every output sample is the dot product of its weights with
 // consecutive source samples, summed in tap order.
 void filter_row(const float* source, float* out, int out_width, const pass_tables& t) {
-    for (int x = 0; x < out_width; ++x) {
-        const float* s = source + t.first[x];
-        const std::vector<float>& w = t.weights[x];
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < w.size(); ++k) sum += s[k] * w[k];
-        out[x] = sum;
+    int x = 0;
+    for (const lane_group& g : t.groups) {
+        simd::store(out + x, filter_lanes(source, g, t.lane_weights.data() + g.offset));
+        x += 4;
     }
+    for (; x < out_width; ++x) out[x] = filter_sample(source, t, x);
 }
 
 // One output row of the vertical pass, accumulated source row by source row: each sample still
@@ -57,10 +118,14 @@ void filter_row(const float* source, float* out, int out_width, const pass_table
 void filter_column_row(const float* source, int source_stride, float* out, int width, int first,
                        const std::vector<float>& w) {
     std::fill(out, out + width, 0.0f);
+    const int vector_end = width - width % 4;
     for (std::size_t k = 0; k < w.size(); ++k) {
         const float* s = plane_row(source, first + static_cast<int>(k), source_stride);
         const float wk = w[k];
-        for (int x = 0; x < width; ++x) out[x] = out[x] + s[x] * wk;
+        int x = 0;
+        for (; x < vector_end; x += 4)
+            simd::store(out + x, simd::load<simd::float4>(out + x) + simd::load<simd::float4>(s + x) * wk);
+        for (; x < width; ++x) out[x] = out[x] + s[x] * wk;
     }
 }
 
@@ -100,8 +165,9 @@ void run_pass(image<float>& img, int out_width, int out_height, int source_size,
               const std::vector<std::string>& channels, Filter filter, Pass pass) {
     image<float> temporary(out_width, out_height, img.alignment);
     for (const auto& name : channels) temporary.get_buffer(name, 0);
-    pass_tables t{std::vector<int>(output_size, 0), std::vector<std::vector<float>>(output_size)};
+    pass_tables t{std::vector<int>(output_size, 0), std::vector<std::vector<float>>(output_size), {}, {}};
     calculate_contributions(&t.first, &t.weights, source_size, output_size, scale, filter);
+    t.build_lane_groups();
     pass(static_cast<const image<float>&>(img), temporary, channels, t);
     steal_channels(img, temporary);
 }

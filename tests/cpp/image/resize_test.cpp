@@ -1,5 +1,8 @@
 #include "QuelmarImageLibrary/src/resize.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -102,14 +105,9 @@ TEST(Resize, SizesAndChannels) {
 }
 
 // The passes give, bit for bit, the per-sample sums of the tables in tap order: horizontal first on
-// the source rows, then vertical on its result.
-TEST(Resize, PassesSumTheTablesInTapOrder) {
-    const int w = 9, h = 7, new_w = 5, new_h = 12;
-    std::vector<float> v;
-    for (int i = 0; i < w * h; ++i) v.push_back(static_cast<float>((i * 37) % 23) / 7.0f - 1.0f);
-    image<float> img = filled(w, h, {{"R", v}});
-    rs::resize(&img, new_w, new_h, mitchell_filter());
-
+// the source rows, then vertical on its result. The sizes reach both the four-sample and the
+// one-sample loops of each pass.
+std::vector<float> reference_resize(const std::vector<float>& v, int w, int h, int new_w, int new_h) {
     const tables tx = contributions(w, new_w, static_cast<float>(new_w) / static_cast<float>(w));
     const tables ty = contributions(h, new_h, static_cast<float>(new_h) / static_cast<float>(h));
     std::vector<float> across(new_w * h), want(new_w * new_h);
@@ -127,7 +125,32 @@ TEST(Resize, PassesSumTheTablesInTapOrder) {
                 sum += across[(ty.first[y] + static_cast<int>(k)) * new_w + x] * ty.weights[y][k];
             want[y * new_w + x] = sum;
         }
-    EXPECT_EQ(values(img, "R"), want);
+    return want;
+}
+
+std::vector<std::uint32_t> bits(const std::vector<float>& v) {
+    std::vector<std::uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    return b;
+}
+
+TEST(Resize, PassesSumTheTablesInTapOrder) {
+    struct size_case { const char* name; int w, h, new_w, new_h; };
+    const std::vector<size_case> cases = {
+        {"shrink across, enlarge down", 9, 7, 5, 12},
+        {"halve across", 16, 5, 8, 3},
+        {"enlarge across, shrink down", 7, 9, 13, 4},
+        {"triple across", 5, 2, 15, 7},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> v;
+        for (int i = 0; i < c.w * c.h; ++i) v.push_back(static_cast<float>((i * 37) % 23) / 7.0f - 1.0f);
+        // An infinite sample: any product added past an output's own taps would turn inf into NaN.
+        v[c.w * (c.h / 2) + c.w - 1] = std::numeric_limits<float>::infinity();
+        image<float> img = filled(c.w, c.h, {{"R", v}});
+        rs::resize(&img, c.new_w, c.new_h, mitchell_filter());
+        EXPECT_EQ(bits(values(img, "R")), bits(reference_resize(v, c.w, c.h, c.new_w, c.new_h))) << c.name;
+    }
 }
 
 TEST(Resize, FactorOneChangesNothing) {

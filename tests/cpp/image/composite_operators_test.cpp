@@ -176,12 +176,29 @@ TEST(CompositeOperators, FactoryRefusals) {
     }
 }
 
+// Callers pass the operators by number: the ImageMagick names must keep these values.
 TEST(CompositeOperators, FactoryAcceptsTheEighteenOperatorsWithFreshObjects) {
+    struct accepted {
+        int number;
+        Op op;
+    };
+    const std::vector<accepted> cases = {
+        {0, MagickCore::UndefinedCompositeOp},  {2, MagickCore::AddCompositeOp},
+        {3, MagickCore::AtopCompositeOp},       {5, MagickCore::BumpmapCompositeOp},
+        {12, MagickCore::CopyBlueCompositeOp},  {13, MagickCore::CopyCompositeOp},
+        {15, MagickCore::CopyGreenCompositeOp}, {17, MagickCore::CopyOpacityCompositeOp},
+        {18, MagickCore::CopyRedCompositeOp},   {26, MagickCore::DifferenceCompositeOp},
+        {32, MagickCore::InCompositeOp},        {36, MagickCore::MinusCompositeOp},
+        {38, MagickCore::MultiplyCompositeOp},  {39, MagickCore::OutCompositeOp},
+        {40, MagickCore::OverCompositeOp},      {42, MagickCore::PlusCompositeOp},
+        {52, MagickCore::SubtractCompositeOp},  {54, MagickCore::XorCompositeOp},
+    };
     const std::vector<std::string> rgb = {"R", "G", "B"};
-    for (int op : {0, 2, 3, 5, 12, 13, 15, 17, 18, 26, 32, 36, 38, 39, 40, 42, 52, 54}) {
-        auto first = get_composite_op<float>(static_cast<Op>(op), rgb, "A");
-        auto second = get_composite_op<float>(static_cast<Op>(op), rgb, "A");
-        EXPECT_TRUE(first && second && first != second) << "operator " << op;
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.op), c.number) << "operator " << c.number;
+        auto first = get_composite_op<float>(static_cast<Op>(c.number), rgb, "A");
+        auto second = get_composite_op<float>(static_cast<Op>(c.number), rgb, "A");
+        EXPECT_TRUE(first && second && first != second) << "operator " << c.number;
     }
 }
 

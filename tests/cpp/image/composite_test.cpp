@@ -1,5 +1,6 @@
 #include "QuelmarImageLibrary/src/composite.h"
 
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ TEST(Composite, PlacementCountsRowsFromTheTop) {
         {"above the destination", &square, 0, -2, untouched},
         {"right of the destination", &square, 3, 0, untouched},
         {"left of the destination", &square, -2, 0, untouched},
+        {"offsets at the int minimum", &square, INT_MIN, INT_MIN, untouched},
+        {"offsets at the int maximum", &square, INT_MAX, INT_MAX, untouched},
     };
     for (const auto& c : cases) {
         image<float> dest = rgb(3, 3, untouched);
@@ -177,6 +180,8 @@ TEST(CompositeCopy, ClipsFromTheBottomLeft) {
         {"below-left clipped", -1, -1, {4, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"right of the destination", 3, 0, untouched},
         {"above the destination", 0, 3, untouched},
+        {"offsets at the int minimum", INT_MIN, INT_MIN, untouched},
+        {"offsets at the int maximum", INT_MAX, INT_MAX, untouched},
     };
     for (const auto& c : cases) {
         image<float> dest = filled(3, 3, {{"R", untouched}});

@@ -83,6 +83,20 @@ def test_argument_types_are_checked_by_the_binding():
     assert (Kalvo.Image() != 3) is True
 
 
+def test_keyword_names():
+    image = Kalvo.Image.CreateImage(width=3, height=2, channels=["R"])
+    assert (image.width, image.height) == (3, 2)
+    assert image.HasChannel(channel="R")
+    assert image.__eq__(other=image) and not image.__ne__(other=image)
+    assert image.__deepcopy__(memo={}) == image
+    info = Kalvo.ImageInfo()
+    for call, video_class in [(lambda: Kalvo.Image.ReadFromFile(filename="a.mov", imageInfo=info), "VideoDecoder"),
+                              (lambda: image.WriteToFile(filename="a.mov", imageInfo=info), "VideoEncoder")]:
+        with pytest.raises(RuntimeError) as error:
+            call()
+        assert str(error.value) == movie_error("a.mov", video_class)
+
+
 def test_huge_image_stays_unloaded_until_pixels_are_needed():
     image = Kalvo.Image.CreateImage(100000, 100000, ["R"])
     assert (image.width, image.height) == (100000, 100000)

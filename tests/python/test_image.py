@@ -230,10 +230,27 @@ def test_deleted_file_fails_on_access_and_a_later_access_retries(tmp_dir):
             continue
         image = Kalvo.Image.ReadFromFile(path)
         os.remove(path)
+        # The size comes from the header, read when the image was made.
+        assert (image.width, image.height) == (3, 2), extension
         with pytest.raises(RuntimeError):
             image == original
         original.WriteToFile(path)
         assert image == original, extension
+
+
+def test_read_and_write_defaults_are_separate_image_infos(tmp_dir):
+    image = Kalvo.Image.CreateImage(40, 30, ["R"])
+    tiled = os.path.join(tmp_dir, "tiled.exr")
+    info = Kalvo.ImageInfo()
+    info.tileSize = (16, 16)
+    if not format_available(lambda: image.WriteToFile(tiled, info)):
+        return
+    # Fills the default ImageInfo of ReadFromFile with the tile size; that of WriteToFile stays untiled.
+    Kalvo.Image.ReadFromFile(tiled)
+    plain = os.path.join(tmp_dir, "plain.exr")
+    image.WriteToFile(plain)
+    Kalvo.Image.ReadFromFile(plain, info)
+    assert info.tileSize is None
 
 
 def test_docstrings():

@@ -114,6 +114,90 @@ void half_range_map(double from_start, double from_end, double to_start, double 
     }
 }
 
+template <class T, size_t N>
+struct lanes {
+    typedef T type __attribute__((vector_size(N * sizeof(T))));
+};
+typedef lanes<float, 4>::type float4;
+typedef lanes<int32_t, 4>::type int4;
+typedef lanes<float, 2>::type float2;
+typedef lanes<double, 2>::type double2;
+typedef lanes<int32_t, 2>::type int2;
+
+// truncate_to_integer<int32_t> lane by lane. Both int32 limits are doubles, so double lanes are
+// clamped (NaN to 0) before the conversion. Float lanes cannot hold INT32_MAX: the hardware
+// conversion gives INT32_MIN for NaN and every value out of range, and those lanes are replaced.
+template <class VI, class VF>
+VI truncate_lanes_to_int32(VF p) {
+    using F = typename std::remove_reference<decltype(p[0])>::type;
+    if constexpr (std::is_same<F, double>::value) {
+        const VF lowest = VF{} + double(INT32_MIN), highest = VF{} + double(INT32_MAX);
+        p = p == p ? p : VF{};
+        p = p < lowest ? lowest : p;
+        p = p > highest ? highest : p;
+        return __builtin_convertvector(p, VI);
+    }
+    const VF upper = VF{} + detail::power_of_two<F>(31);
+    const auto high = p >= upper, low = p < -upper, nan = p != p;
+    const VF in_range = (high | low | nan) ? VF{} : p;
+    VI r = __builtin_convertvector(in_range, VI);
+    r = __builtin_convertvector(high, VI) ? VI{} + INT32_MAX : r;
+    r = __builtin_convertvector(low, VI) ? VI{} + INT32_MIN : r;
+    return r;
+}
+
+// The leading elements done in vectors, with the same results as the element loops: float32 and
+// the types truncated through int32 in float (increment) or double (scale) lanes, float64 through
+// float lanes. SSE2 has no 64-bit integer conversions, so uint32, int64 and uint64 stay scalar.
+template <class T>
+uint64_t increment_vector_steps(float weight, const char* source, uint64_t count, char* destination) {
+    uint64_t i = 0;
+    if (!detail::vector_safe(destination, source)) return i;
+    if constexpr (std::is_same<T, float>::value) {
+        for (; i + 4 <= count; i += 4) {
+            store_vector(destination, i, load_vector<float4>(destination, i) + weight * load_vector<float4>(source, i));
+        }
+    } else if constexpr (std::is_same<T, double>::value) {
+        for (; i + 2 <= count; i += 2) {
+            const float2 product = __builtin_convertvector(load_vector<double2>(source, i), float2) * weight;
+            store_vector(destination, i, load_vector<double2>(destination, i) + __builtin_convertvector(product, double2));
+        }
+    } else if constexpr (std::is_integral<T>::value && std::is_same<truncation_intermediate<T>, int32_t>::value) {
+        using source4 = typename lanes<T, 4>::type;
+        using unsigned4 = typename lanes<typename std::make_unsigned<T>::type, 4>::type;
+        for (; i + 4 <= count; i += 4) {
+            const int4 widened = __builtin_convertvector(load_vector<source4>(source, i), int4);
+            const float4 product = __builtin_convertvector(widened, float4) * weight;
+            const unsigned4 addend = __builtin_convertvector(truncate_lanes_to_int32<int4>(product), unsigned4);
+            store_vector(destination, i, load_vector<unsigned4>(destination, i) + addend);
+        }
+    }
+    return i;
+}
+
+template <class T>
+uint64_t scale_vector_steps(double factor, const char* source, uint64_t count, char* destination) {
+    uint64_t i = 0;
+    if (!detail::vector_safe(destination, source)) return i;
+    if constexpr (std::is_same<T, double>::value) {
+        for (; i + 2 <= count; i += 2) store_vector(destination, i, load_vector<double2>(source, i) * factor);
+    } else if constexpr (std::is_same<T, float>::value) {
+        for (; i + 2 <= count; i += 2) {
+            const double2 product = __builtin_convertvector(load_vector<float2>(source, i), double2) * factor;
+            store_vector(destination, i, __builtin_convertvector(product, float2));
+        }
+    } else if constexpr (std::is_integral<T>::value && std::is_same<truncation_intermediate<T>, int32_t>::value) {
+        using source2 = typename lanes<T, 2>::type;
+        using unsigned2 = typename lanes<typename std::make_unsigned<T>::type, 2>::type;
+        for (; i + 2 <= count; i += 2) {
+            const int2 widened = __builtin_convertvector(load_vector<source2>(source, i), int2);
+            const double2 product = __builtin_convertvector(widened, double2) * factor;
+            store_vector(destination, i, __builtin_convertvector(truncate_lanes_to_int32<int2>(product), unsigned2));
+        }
+    }
+    return i;
+}
+
 const char* const string_scale_message =
     "channel_scale_function: Attempted to get a channel scaling function for the string type.  This is not "
     "currently supported.";
@@ -132,17 +216,7 @@ Kernel select_scaling(data_type_t type, Pick pick) {
 
 template <class T>
 void weighted_increment_general(float weight, const char* source, uint64_t count, char* destination) {
-    uint64_t i = 0;
-    if constexpr (std::is_same<T, float>::value) {
-        using vec = vector16<float>;
-        if (detail::vector_safe(destination, source)) {
-            for (; i + vec::lanes <= count; i += vec::lanes) {
-                store_vector(destination, i,
-                             load_vector<vec::type>(destination, i) + weight * load_vector<vec::type>(source, i));
-            }
-        }
-    }
-    for (; i < count; ++i) {
+    for (uint64_t i = increment_vector_steps<T>(weight, source, count, destination); i < count; ++i) {
         const T d = load_element<T>(destination, i);
         const T s = load_element<T>(source, i);
         T result;
@@ -163,16 +237,7 @@ void weighted_increment_general(float weight, const char* source, uint64_t count
 
 template <class T>
 void channel_scale_general(double factor, const char* source, uint64_t count, char* destination) {
-    uint64_t i = 0;
-    if constexpr (std::is_same<T, double>::value) {
-        using vec = vector16<double>;
-        if (detail::vector_safe(destination, source)) {
-            for (; i + vec::lanes <= count; i += vec::lanes) {
-                store_vector(destination, i, load_vector<vec::type>(source, i) * factor);
-            }
-        }
-    }
-    for (; i < count; ++i) {
+    for (uint64_t i = scale_vector_steps<T>(factor, source, count, destination); i < count; ++i) {
         const T s = load_element<T>(source, i);
         T result;
         if constexpr (std::is_integral<T>::value) {

@@ -212,3 +212,20 @@ TEST(channel_arithmetic_kernels, selectors_refuse_non_numeric_types) {
     EXPECT_EQ(channel_minimum_function(data_type_float16), &detail::channel_op<half>::min);
     EXPECT_EQ(channel_maximum_function(data_type_uint64), &detail::channel_op<uint64_t>::max);
 }
+
+TEST(channel_arithmetic_kernels, vector_steps_match_the_element_loop) {
+    const uint64_t count = 37;
+    for (int t = 1; t <= 11; ++t) {
+        const data_type_t type = static_cast<data_type_t>(t);
+        const size_t size = sizeof_channel_data_type(type);
+        const std::vector<char> a = channel_test::random_bytes(count * size, 10 + t);
+        const std::vector<char> b = channel_test::random_bytes(count * size, 50 + t);
+        for (selector s : {channel_addition_function, channel_subtraction_function, channel_multiplication_function,
+                           channel_maximum_function, channel_minimum_function}) {
+            std::vector<char> whole(a.size()), single(a.size());
+            s(type)(a.data(), b.data(), count, whole.data());
+            for (uint64_t i = 0; i < count; ++i) s(type)(a.data() + i * size, b.data() + i * size, 1, single.data() + i * size);
+            EXPECT_EQ(channel_test::first_difference(type, whole, single, size), -1) << channel_data_type_str(type);
+        }
+    }
+}

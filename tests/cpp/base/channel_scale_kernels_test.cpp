@@ -225,3 +225,40 @@ TEST(channel_scale_kernels, selectors_and_empty_arrays) {
         for (char c : out) ASSERT_EQ(c, 0x5a) << channel_data_type_str(as_type(t));
     }
 }
+
+TEST(channel_scale_kernels, vector_steps_match_the_element_loop) {
+    // Whole arrays take the vector steps; one element per call takes the element loop.
+    const uint64_t count = 37;
+    const float weights[] = {0.5f, -3.7f, 1e10f, 1e-3f, fnan};
+    const double factors[] = {2.5, -1e12, 0.3, dnan, 7.0};
+    for (int t = 1; t <= 11; ++t) {
+        const data_type_t type = as_type(t);
+        const size_t size = sizeof_channel_data_type(type);
+        for (int k = 0; k < 5; ++k) {
+            const std::vector<char> source = channel_test::random_bytes(count * size, 100 + t * 10 + k);
+            const std::vector<char> start = channel_test::random_bytes(count * size, 900 + t * 10 + k);
+            const std::string which = std::string(channel_data_type_str(type)) + " case " + std::to_string(k);
+
+            std::vector<char> whole = start, single = start;
+            channel_weighted_increment_function(type)(weights[k], source.data(), count, whole.data());
+            for (uint64_t i = 0; i < count; ++i) {
+                channel_weighted_increment_function(type)(weights[k], source.data() + i * size, 1,
+                                                          single.data() + i * size);
+            }
+            EXPECT_EQ(channel_test::first_difference(type, whole, single, size), -1) << which << ", increment";
+
+            channel_scale_function(type)(factors[k], source.data(), count, whole.data());
+            for (uint64_t i = 0; i < count; ++i) {
+                channel_scale_function(type)(factors[k], source.data() + i * size, 1, single.data() + i * size);
+            }
+            EXPECT_EQ(channel_test::first_difference(type, whole, single, size), -1) << which << ", scale";
+
+            channel_range_map_function(type)(-5.5, 1000.0 * k, 3, -7e3, source.data(), count, whole.data());
+            for (uint64_t i = 0; i < count; ++i) {
+                channel_range_map_function(type)(-5.5, 1000.0 * k, 3, -7e3, source.data() + i * size, 1,
+                                                 single.data() + i * size);
+            }
+            EXPECT_EQ(channel_test::first_difference(type, whole, single, size), -1) << which << ", range map";
+        }
+    }
+}

@@ -1,5 +1,8 @@
 """A short tour of Kalvo's main job."""
 import copy
+import os
+import shutil
+import tempfile
 
 import Kalvo
 
@@ -11,3 +14,19 @@ image = Kalvo.Image.CreateImage(1920, 1080, ["R", "G", "B", "A"])
 print("Created a %d x %d image with alpha: %s" % (image.width, image.height, image.HasChannel("A")))
 duplicate = copy.deepcopy(image)
 print("Its deep copy is equal: %s" % (duplicate == image))
+
+# Write it and read it back; the file format follows the extension.
+folder = tempfile.mkdtemp(prefix="kalvo-demo-")
+try:
+    for name in ["frame.exr"]:
+        path = os.path.join(folder, name)
+        written = Kalvo.ImageInfo()
+        written.compression = "zip"
+        written.timecode = Kalvo.Timecode("10:00:00:00")
+        image.WriteToFile(path, written)
+        info = Kalvo.ImageInfo()
+        back = Kalvo.Image.ReadFromFile(path, info)
+        print("Read %s back: %d x %d, compression %s, timecode %s, equal: %s"
+              % (name, back.width, back.height, info.compression, info.timecode, back == image))
+finally:
+    shutil.rmtree(folder)

@@ -252,12 +252,17 @@ void dpx_file_io::write_file(const boost::filesystem::path& path) {
     if (!out.good()) throw details::dpx_located_error(675, "write_file", " - Failed to open dpx file ", path);
     const uint32_t magic = file_information.magic_num;
 
+    // Flushed before each test: a failure shows at the part that caused it, not unseen at the close.
+    const auto check_written = [&](int line, const char* text) {
+        out.flush();
+        if (!out.good()) throw details::dpx_located_error(line, "write_file", text, path);
+    };
     // Each part goes out in the file's byte order and comes back to host order before the test.
     const auto write_part = [&](auto& part, int line, const char* text) {
         part.convert_to_file_endian(magic);
         out.write(reinterpret_cast<const char*>(&part), sizeof part);
         part.convert_to_local_endian(magic);
-        if (!out.good()) throw details::dpx_located_error(line, "write_file", text, path);
+        check_written(line, text);
     };
     write_part(file_information, 686, " - Failed to write file information to ");
     write_part(image_information, 697, " - Failed to write image information to ");
@@ -267,14 +272,12 @@ void dpx_file_io::write_file(const boost::filesystem::path& path) {
 
     if (file_information.user_data_size != 0) {
         out.write(user_defined_data.userId, sizeof user_defined_data.userId);
-        if (!out.good())
-            throw details::dpx_located_error(741, "write_file", " - Failed to write user defined data header to ", path);
+        check_written(741, " - Failed to write user defined data header to ");
         const int32_t user_size = static_cast<int32_t>(file_information.user_data_size);
         if (user_defined_data.data && user_size > 32) {
             const size_t length = std::min(static_cast<size_t>(user_size) - 32, user_defined_data.data_size);
             out.write(reinterpret_cast<const char*>(user_defined_data.data), static_cast<std::streamsize>(length));
-            if (!out.good())
-                throw details::dpx_located_error(751, "write_file", " - Failed to write user defined data to ", path);
+            check_written(751, " - Failed to write user defined data to ");
         }
     }
 
@@ -287,15 +290,14 @@ void dpx_file_io::write_file(const boost::filesystem::path& path) {
         out.write(zeros.data(), n);
         position += n;
     }
-    if (!out.good()) throw details::dpx_located_error(762, "write_file", " - Failed to write padding data to ", path);
+    check_written(762, " - Failed to write padding data to ");
 
     const size_t words = details::words_to_write(*this);
     if (words > 0) {
         image_data_element.convert_to_file_endian(magic, words);
         out.write(reinterpret_cast<const char*>(image_data_element.data), static_cast<std::streamsize>(4 * words));
         image_data_element.convert_to_local_endian(magic, words);
-        out.flush();
-        if (!out.good()) throw details::dpx_located_error(778, "write_file", " - Failed to write image data to ", path);
+        check_written(778, " - Failed to write image data to ");
     }
 }
 

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -243,6 +245,20 @@ TEST(DpxHeader, ConversionsSwapWithTheOppositeMagicOnlyAndUndoEachOther) {
     EXPECT_EQ(dpx.file_information.vers[0], static_cast<char>(before[8])) << "text swapped";
     convert(dpx_file_io::magic_swapped_order, false);
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + header_size), before) << "two swaps are not the identity";
+}
+
+// The record owns its two arrays: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<dpx_file_io> && !std::is_copy_assignable_v<dpx_file_io>);
+
+TEST(DpxHeader, AFreshRecordHoldsNothingOverWhateverItsMemoryHeld) {
+    alignas(dpx_file_io) unsigned char storage[sizeof(dpx_file_io)];
+    std::memset(storage, 0xab, sizeof storage);
+    auto* dpx = new (storage) dpx_file_io;
+    EXPECT_EQ(dpx->user_defined_data.data, nullptr);
+    EXPECT_EQ(dpx->image_data_element.data, nullptr);
+    EXPECT_EQ(dpx->file_information.magic_num, 0u);
+    dpx->clean();
+    dpx->~dpx_file_io();
 }
 
 TEST(DpxHeader, FillDefaultReplacesWhatTheRecordHeld) {

@@ -353,7 +353,15 @@ TEST(DpxPixels, WriteFailuresGiveTheirMessages) {
         {"channel missing", [&](dpx_file_io& dpx) { dpx.write_file(dir / "g.dpx", no_green, true); },
          "Image: Failed to access G channel.  It does not exist. \n"},
         {"device full", [&](dpx_file_io& dpx) { dpx.write_file("/dev/full", rgb, true); },
-         location + "762.write_file - Failed to write padding data to \"/dev/full\""},
+         location + "686.write_file - Failed to write file information to \"/dev/full\""},
+        // Headers and a short padding alone fit the stream's buffer: the failure must not wait for the close.
+        {"device full, record without pixels",
+         [&](dpx_file_io& dpx) {
+             dpx.fill_default();
+             dpx.file_information.offset = 2100;
+             dpx.write_file("/dev/full");
+         },
+         location + "686.write_file - Failed to write file information to \"/dev/full\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,6 +505,36 @@ TEST(DpxPixels, WeReadWhatImageMagickWrites) {
                 }
             }
     }
+}
+
+TEST(DpxPixels, ReadsWhatImageMagickMakesFromAPng) {
+    temp_dir dir;
+    const int width = 16, height = 3;
+    // Colour samples (a grey picture would be written as one luma component), top row first.
+    std::vector<uint8_t> raw;
+    for (int i = 0; i < width * height; ++i)
+        for (int c = 0; c < 3; ++c) raw.push_back(static_cast<uint8_t>((i * 37 + c * 91 + 5) % 256));
+    write_bytes(dir / "in.rgb", raw);
+    ASSERT_EQ(run("convert -size 16x3 -depth 8 rgb:" + quoted(dir / "in.rgb") + " " + quoted(dir / "in.png")), 0);
+    ASSERT_EQ(run("convert " + quoted(dir / "in.png") + " -depth 10 " + quoted(dir / "out.dpx")), 0);
+
+    image<float> as_float;
+    image<unsigned char> as_bytes;
+    dpx_file_io dpx;
+    dpx.read_file(dir / "out.dpx", &as_float);
+    dpx.read_file(dir / "out.dpx", &as_bytes);
+    ASSERT_EQ(as_float.width, width);
+    ASSERT_EQ(as_float.height, height);
+    // ImageMagick's 8-to-10-bit scaling lands up to two codes below v * 1023 / 255.
+    for (int k = 0; k < height; ++k)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(k) + "," + std::to_string(c));
+                const char* name = c == 0 ? "R" : c == 1 ? "G" : "B";
+                const int source = raw[(k * width + x) * 3 + c];
+                EXPECT_NEAR(as_float.get_buffer(name, height - 1 - k, false)[x], source / 255.0f, 2.5f / 1023.0f);
+                EXPECT_NEAR(as_bytes.get_buffer(name, height - 1 - k, false)[x], source, 1);
+            }
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ void start_up() {
     std::cout << "Kalvo " << KalvoPythonVersion::version() << std::endl;
 
     export_library_info();
+    // The areas, in this fixed order, since later ones use types that earlier ones register:
+    // utils, image info, image, video, video decoder, video encoder, LUT, tile assembler,
+    // timecode. A new area's export_<area>() call goes into its place in that order.
     export_image_info();
     export_image();
     export_timecode();

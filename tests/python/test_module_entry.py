@@ -1,6 +1,8 @@
 import subprocess
 import sys
 
+import pytest
+
 import Kalvo
 
 
@@ -39,3 +41,18 @@ def test_docstrings():
         doc = " ".join(getattr(Kalvo.LibraryInfo, name).__doc__.split())
         assert " ".join(first.split()) in doc, name
         assert "print Kalvo.LibraryInfo.%s()" % name in doc, name
+
+
+def test_runtime_errors_reach_python_as_runtime_error_with_their_message():
+    cases = [
+        ("raised in a binding", lambda: Kalvo.Image.CreateImage(0, 10),
+         "Image.CreateImage() Error: width must be positive"),
+        ("raised in the image core", lambda: Kalvo.Image.ReadFromFile("clip.mov"),
+         'The provided filename "clip.mov" cannot have a movie-type extension, please use the '
+         'Kalvo.VideoDecoder class instead.'),
+    ]
+    for name, call, message in cases:
+        with pytest.raises(RuntimeError) as error:
+            call()
+        assert type(error.value) is RuntimeError, name
+        assert str(error.value) == message, name

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/paths.h"
+#include "base/sequence_numbers.h"
 #include "test_support.h"
 
 namespace files = quelmar::files;
@@ -53,6 +54,23 @@ TEST(paths, extension_from_path) {
         EXPECT_EQ(files::extension_from_path(std::string(r.in)), r.narrow) << r.in;
         EXPECT_EQ(files::extension_from_path(wide(r.in)), wide(r.wide)) << r.in;
     }
+}
+
+TEST(paths, wide_overloads_keep_non_ascii_text) {
+    base_test::path_locale_scope utf8;
+    const std::wstring path = L"/r/caf\u00e9/\u20ac\U0001F600.0001.exr";
+    const struct {
+        const char* name;
+        std::wstring got, want;
+    } rows[] = {
+        {"directory", files::directory_from_path(path), L"/r/caf\u00e9"},
+        {"file name", files::filename_from_path(path), L"\u20ac\U0001F600.0001.exr"},
+        {"base name", files::basename_from_path(path), L"\u20ac\U0001F600.0001"},
+        {"extension", files::extension_from_path(path), L".exr"},
+        {"new file name", files::replace_filename(path, L"\u00fc.dpx"), L"/r/caf\u00e9/\u00fc.dpx"},
+        {"sequence number", files::replace_sequence_number(path, 12, -1), L"/r/caf\u00e9/\u20ac\U0001F600.0012.exr"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
 }
 
 TEST(paths, to_tstring_is_the_native_text) {

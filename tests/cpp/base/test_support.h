@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <locale>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -42,6 +43,19 @@ public:
 private:
     std::string m_saved;
     bool m_ok;
+};
+
+// Boost.Filesystem converts wide path text with the locale the environment names unless one is
+// imbued: the guard makes it C.UTF-8 for its lifetime, whatever the environment says.
+class path_locale_scope {
+public:
+    path_locale_scope() : m_saved(boost::filesystem::path::imbue(std::locale("C.UTF-8"))) {}
+    ~path_locale_scope() { boost::filesystem::path::imbue(m_saved); }
+    path_locale_scope(const path_locale_scope&) = delete;
+    path_locale_scope& operator=(const path_locale_scope&) = delete;
+
+private:
+    std::locale m_saved;
 };
 
 // Sets (or unsets, for a null value) an environment variable and restores it afterwards.

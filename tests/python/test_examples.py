@@ -2,6 +2,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 import pytest
 
@@ -16,7 +17,9 @@ def readme_usage():
 # The README's usage example and the demo must keep working as the module changes.
 @pytest.mark.parametrize("name, args", [("README usage", ["-c", readme_usage()]),
                                         ("demo", [os.path.join(ROOT, "examples", "demo.py")])])
-def test_example_runs(name, args, tmp_path):
-    out = subprocess.run([sys.executable] + args, capture_output=True, text=True, cwd=str(tmp_path))
+def test_example_runs(name, args):
+    # A folder of its own that goes away afterwards (pytest's tmp_path keeps its folders).
+    with tempfile.TemporaryDirectory(prefix="kalvo-example-") as folder:
+        out = subprocess.run([sys.executable] + args, capture_output=True, text=True, cwd=folder)
     assert out.returncode == 0, (name, out.stderr)
     assert out.stdout.startswith("Kalvo 1.8.0\n"), name

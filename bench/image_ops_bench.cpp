@@ -18,6 +18,7 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
 #include "QuelmarImageLibrary/src/resize.h"
+#include "bench/bench_timing.h"
 
 namespace {
 
@@ -50,44 +51,11 @@ image<float> noise(std::uint32_t seed) {
     return img;
 }
 
-// Median wall time of `repeats` runs after one warm-up; prepare() runs before each, untimed.
-double median_seconds(int repeats, const std::function<void()>& prepare, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i <= repeats; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (i > 0) times.push_back(t);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs the OpenImageIO script and reads its "name seconds" lines.
-std::map<std::string, double> oiio_times(const std::string& script, int threads, int repeats) {
-    std::map<std::string, double> times;
-    const std::string command =
-        "/usr/bin/python3 '" + script + "' " + std::to_string(threads) + " " + std::to_string(repeats);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return times;
-    char name[64];
-    double seconds;
-    while (std::fscanf(pipe, "%63s %lf", name, &seconds) == 2) times[name] = seconds;
-    pclose(pipe);
-    return times;
-}
-
-std::string default_script() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/') + 1) + "oiio_image_ops.py";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string script = argc > 2 ? argv[2] : default_script();
+    const std::string script = argc > 2 ? argv[2] : beside_source(__FILE__, "oiio_image_ops.py");
     const int threads = tbb::info::default_concurrency();
 
     const image<float> source = noise(1);
@@ -130,7 +98,8 @@ int main(int argc, char** argv) {
         }
     });
 
-    const std::map<std::string, double> oiio = oiio_times(script, threads, repeats);
+    const std::map<std::string, double> oiio =
+        script_times(script, {std::to_string(threads), std::to_string(repeats)});
     std::printf("%d x %d float RGBA, %d threads, median of %d runs\n", width, height, threads, repeats);
     std::printf("memcpy of the image (%.0f MB): %.2f ms\n\n", 4.0 * source.row_stride * height / 1e6,
                 copy_seconds * 1e3);

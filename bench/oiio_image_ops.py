@@ -4,24 +4,14 @@
 Usage: oiio_image_ops.py THREADS REPEATS
 Prints one line per operation: its name and the median wall time of REPEATS runs in seconds.
 """
-import statistics
 import sys
-import time
 
 import OpenImageIO as oiio
 from OpenImageIO import ROI, ImageBuf, ImageBufAlgo, ImageSpec
 
+from oiio_timing import median_time
+
 WIDTH, HEIGHT = 4096, 2160
-
-
-def median_time(run, repeats):
-    run()  # warm-up: first touch of the output pages
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main():

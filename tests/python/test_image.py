@@ -238,6 +238,17 @@ def test_deleted_file_fails_on_access_and_a_later_access_retries(tmp_dir):
         assert image == original, extension
 
 
+@pytest.mark.skipif(not os.path.exists("/dev/full"), reason="no /dev/full")
+def test_write_to_a_full_disk_is_never_reported_as_success(tmp_dir):
+    # One pixel: the data reaches the disk only when the file is flushed and closed.
+    image = Kalvo.Image.CreateImage(1, 1, ["R", "G", "B"])
+    for extension in ["png", "dpx", "tif", "jpg"]:
+        path = os.path.join(tmp_dir, "full." + extension)
+        os.symlink("/dev/full", path)
+        with pytest.raises(RuntimeError):
+            image.WriteToFile(path)
+
+
 def test_read_and_write_defaults_are_separate_image_infos(tmp_dir):
     image = Kalvo.Image.CreateImage(40, 30, ["R"])
     tiled = os.path.join(tmp_dir, "tiled.exr")

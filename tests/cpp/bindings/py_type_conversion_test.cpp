@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "module/py_type_conversion.h"
+#include "tests/cpp/core/image_test_support.h"
 
 // The interpreter keeps memory of its own until the process ends; only leaks of the code under
 // test count.
@@ -14,6 +15,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n
 namespace {
 
 namespace bp = boost::python;
+using core_test::error_of;
 
 // One interpreter for the whole program; it is never finalised, so its memory stays reachable.
 class python_environment : public ::testing::Environment {
@@ -28,16 +30,6 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new python_e
 bp::list list_of(const char* expression) {
     const bp::object main = bp::import("__main__");
     return bp::list(bp::eval(expression, main.attr("__dict__")));
-}
-
-template <class F>
-std::string error_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TEST(python_list_to_vector, converts_in_order_and_keeps_what_came_before_a_failure) {

@@ -50,12 +50,13 @@ inline void store_vector(char* p, uint64_t element_offset, V v) {
     std::memcpy(p + element_offset * sizeof(v[0]), &v, sizeof(V));
 }
 
-// A 16-byte step may read an operand and write the destination at once only when the two are the
-// same array or at least one vector apart; anything closer takes the element loop.
-inline bool vector_safe(const char* destination, const char* operand) {
+// A step over `step_bytes` may read an operand and write the destination at once only when the two
+// are the same array or at least one step apart; anything closer takes a narrower step or the
+// element loop.
+inline bool vector_safe(const char* destination, const char* operand, uintptr_t step_bytes = 16) {
     const uintptr_t d = reinterpret_cast<uintptr_t>(destination);
     const uintptr_t o = reinterpret_cast<uintptr_t>(operand);
-    return d == o || (d > o ? d - o : o - d) >= 16;
+    return d == o || (d > o ? d - o : o - d) >= step_bytes;
 }
 
 // Unsigned type in which integer arithmetic of T wraps without undefined behaviour (8- and 16-bit

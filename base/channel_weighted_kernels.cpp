@@ -27,9 +27,9 @@ uint64_t heaviest_input(const float* weights, uint64_t input_count) {
 }
 
 bool vector_safe_for_inputs(const char* destination, const char* const* inputs, uint64_t input_count,
-                            size_t offset) {
+                            size_t offset, uintptr_t step_bytes = 16) {
     for (uint64_t j = 0; j < input_count; ++j) {
-        if (!detail::vector_safe(destination, inputs[j] + offset)) return false;
+        if (!detail::vector_safe(destination, inputs[j] + offset, step_bytes)) return false;
     }
     return true;
 }
@@ -81,7 +81,8 @@ void sequential_sum(const float* weights, size_t offset, const char* const* inpu
     if constexpr (std::is_same<D, A>::value && std::is_same<A, S>::value && !std::is_same<S, half>::value) {
         using vec = vector16<A>;
         using V = typename vec::type;
-        if (vector_safe_for_inputs(destination, inputs, input_count, offset)) {
+        // The four-vector steps read 64 bytes of every input before writing any of the destination.
+        if (vector_safe_for_inputs(destination, inputs, input_count, offset, 4 * sizeof(V))) {
             for (; i + 4 * vec::lanes <= arity; i += 4 * vec::lanes) {
                 V s0, s1, s2, s3;
                 sequential_four<V, A>(
@@ -93,6 +94,8 @@ void sequential_sum(const float* weights, size_t offset, const char* const* inpu
                 store_vector(destination, i + 2 * vec::lanes, s2);
                 store_vector(destination, i + 3 * vec::lanes, s3);
             }
+        }
+        if (vector_safe_for_inputs(destination, inputs, input_count, offset)) {
             for (; i + vec::lanes <= arity; i += vec::lanes) {
                 store_vector(destination, i, sequential<V, A>(weights, input_count, [&](uint64_t j) {
                                  return load_vector<V>(inputs[j] + offset, i);

@@ -190,6 +190,27 @@ TEST(channel_weighted_kernels, in_place_float_sum_reads_before_writing) {
     EXPECT_EQ(b, std::vector<float>(10, 7.0f));
 }
 
+// Destination a few elements after the input: element i reads what element i - shift wrote, as in
+// an element-by-element loop, whether the shift is inside one vector step or inside a wider one.
+template <class T>
+void check_destination_ahead_of_the_input(data_type_t type, size_t shift) {
+    const size_t arity = 40;
+    std::vector<T> buffer(arity + shift), want;
+    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<T>(i + 1);
+    want = buffer;
+    for (size_t i = 0; i < arity; ++i) want[i + shift] = static_cast<T>(0.5f) * want[i];
+    const char* inputs[] = {reinterpret_cast<const char*>(buffer.data())};
+    const float weights[] = {0.5f};
+    channel_weighted_sum_combine_function(type)(weights, inputs, 1, arity,
+                                                reinterpret_cast<char*>(buffer.data() + shift));
+    EXPECT_EQ(buffer, want) << channel_data_type_str(type) << ", " << shift << " elements ahead";
+}
+
+TEST(channel_weighted_kernels, destination_ahead_of_the_input_runs_in_order) {
+    for (size_t shift : {1, 4, 8, 12, 15, 16, 17}) check_destination_ahead_of_the_input<float>(data_type_float32, shift);
+    for (size_t shift : {1, 2, 4, 6, 7, 8, 9}) check_destination_ahead_of_the_input<double>(data_type_float64, shift);
+}
+
 TEST(channel_weighted_kernels, converting_float_sums) {
     const std::vector<float> ones = {1, 1};
     auto pick = [](data_type_t s, data_type_t d) { return channel_weighted_sum_combine_and_convert_function(s, d, "R"); };

@@ -128,6 +128,23 @@ void kalvo_blank_source::crop_image(const vector2&) {}
 
 // --- file ---------------------------------------------------------------------------------
 
+namespace {
+
+// A decoder may give planes the header did not list (ImageMagick decodes a PNG tRNS chunk as
+// alpha): they get the type of the file's first channel, so that the map covers every plane.
+kalvo_file_channel_map with_loaded_planes(const kalvo_file_channel_map& map, const float_image& pixels,
+                                          const std::vector<std::string>& file_channels) {
+    kalvo_file_channel_map out = map;
+    const auto first = file_channels.empty() ? out.end() : out.find(file_channels.front());
+    const kalvo_data_type type = first != out.end() ? first->second : kalvo_data_type(8, false, false);
+    std::vector<std::string> names;
+    pixels.get_channel_names(&names);
+    for (const auto& name : names) out.emplace(name, type);
+    return out;
+}
+
+}  // namespace
+
 kalvo_file_source::kalvo_file_source(const boost::filesystem::path& path, const std::vector<std::string>& channels,
                                      const boundrect2& data_window, const boundrect2& display_window,
                                      const kalvo_file_channel_map& file_channel_map)
@@ -175,8 +192,8 @@ boost::shared_ptr<kalvo_image_source> kalvo_file_source::load_image() {
         loaded_data_window = kept;
     }
 
-    const auto loaded =
-        boost::make_shared<kalvo_in_memory_source>(pixels, loaded_data_window, display_window, file_channel_map);
+    const auto loaded = boost::make_shared<kalvo_in_memory_source>(
+        pixels, loaded_data_window, display_window, with_loaded_planes(file_channel_map, *pixels, m_channels));
     if (!in_sync) loaded->crop_image(offset);
     return loaded;
 }

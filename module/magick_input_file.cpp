@@ -120,6 +120,10 @@ std::string magick_input_file::compression_name(MagickCore::CompressionType type
 
 magick_input_file::magick_input_file(const boost::filesystem::path& path) : m_path(path.native()) {
     if (path.empty()) throw std::runtime_error("magick_input_file Error: Cannot open file ''");
+    // ImageMagick's ping of a PNG allocates rows as wide as its header claims: the own header
+    // reading judges the sizes first.
+    boost::optional<header_values> png;
+    if (has_png_signature(path)) png = ping_png(path);
     Magick::Image pinged;
     try {
         pinged.ping(magick_file_name(path));
@@ -128,7 +132,7 @@ magick_input_file::magick_input_file(const boost::filesystem::path& path) : m_pa
     }
     const std::string format = pinged.magick();
     const header_values h =
-        format == "DPX" ? ping_dpx(path) : format == "PNG" ? ping_png(path) : ping_magick(pinged, m_path);
+        format == "DPX" ? ping_dpx(path) : format == "PNG" ? (png ? *png : ping_png(path)) : ping_magick(pinged, m_path);
 
     channels = {"R", "G", "B"};
     if (h.alpha) channels.push_back("A");

@@ -2,9 +2,11 @@
 
 #include <png.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -84,4 +86,11 @@ png_header read_png_header(const boost::filesystem::path& path) {
     if (failure.last_warning[0] != '\0') reason += std::string("; last libpng warning: ") + failure.last_warning;
     throw std::runtime_error(prefix + "unable to read the PNG header of file " + path.native() + ": " + reason +
                              ".");
+}
+
+bool has_png_signature(const boost::filesystem::path& path) {
+    std::array<char, 8> start{};
+    std::ifstream in(path.native(), std::ios::binary);
+    return in.read(start.data(), start.size()) &&
+           png_sig_cmp(reinterpret_cast<png_const_bytep>(start.data()), 0, start.size()) == 0;
 }

@@ -16,3 +16,6 @@ struct png_header {
 // Reads the signature and the chunks before the image data with libpng. Every libpng error
 // (damaged or truncated header) becomes a std::runtime_error naming the file; nothing is left open.
 png_header read_png_header(const boost::filesystem::path& path);
+
+// Whether the file begins with the eight bytes of the PNG signature; false when it cannot be read.
+bool has_png_signature(const boost::filesystem::path& path);

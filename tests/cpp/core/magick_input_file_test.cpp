@@ -111,15 +111,9 @@ TEST(magick_input_file, damaged_png_header_is_a_clear_error) {
         png_fixture::spec s;
         s.width = width;
         s.height = height;
-        s.rows.clear();
-        bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        bytes ihdr;
-        png_fixture::put32(ihdr, width);
-        png_fixture::put32(ihdr, height);
-        ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
-        const bytes c = png_fixture::chunk("IHDR", ihdr);
-        out.insert(out.end(), c.begin(), c.end());
-        return out;
+        s.color_type = 0;
+        s.header_only = true;
+        return png_fixture::build(s);
     };
     bytes bad_crc = valid;
     bad_crc[29] ^= 0xff;  // last byte of the IHDR CRC
@@ -217,6 +211,7 @@ TEST(magick_input_file, refuses_an_empty_name_and_header_sizes_out_of_range) {
     const std::string dpx = dir / "big.dpx";
     const std::string png = dir / "empty.png";
     const std::string magick_no_pixels = "Magick: no pixels defined in cache `" + dpx + "'";
+    const std::string png_refusal = "magick_input_file.png_ping() Error: unable to read the PNG header of file " + png + ": ";
     struct case_t {
         const char* name;
         bool is_png;
@@ -230,16 +225,19 @@ TEST(magick_input_file, refuses_an_empty_name_and_header_sizes_out_of_range) {
         {"dpx height above INT32_MAX", false, 4, 0xffffffffu,
          "dpx_file_io.read_file_information: lines_per_image_ele 4294967295 exceeds 2147483647 in \"" + dpx +
              "\""},
-        // ImageMagick only warns that it loaded nothing; the size check stops it
-        {"png width 0", true, 0, 1,
-         "magick_input_file() Error: image size 0 x 0 in the header of file " + png +
-             " is invalid, width and height must be 1 to 2147483647."},
+        // PNG headers are read before ImageMagick's ping, which would allocate rows of the
+        // claimed width first
+        {"png width 0", true, 0, 1, png_refusal + "Invalid IHDR data; last libpng warning: Image width is zero in IHDR."},
+        {"png width 2147483647", true, 0x7fffffff, 3,
+         png_refusal + "Invalid IHDR data; last libpng warning: Image width exceeds user limit in IHDR."},
+        {"png height above INT32_MAX", true, 1, 0x80000000u, png_refusal + "PNG unsigned integer out of range."},
     };
     for (const auto& c : cases) {
         if (c.is_png) {
             png_fixture::spec s;
             s.width = c.width;
             s.height = c.height;
+            s.header_only = true;
             png_fixture::write(png, png_fixture::build(s));
         } else {
             dpx_fixture::spec s;

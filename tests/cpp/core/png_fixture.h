@@ -67,6 +67,7 @@ struct spec {
     bytes transparency;      // tRNS data, empty for none
     bytes extra_chunks;      // whole chunks put before IDAT
     std::vector<bytes> rows;  // filter byte 0 is added; missing rows are zeros
+    bool header_only = false;  // no IDAT: for sizes too large to fill
 };
 
 inline size_t row_bytes(const spec& s) {
@@ -85,6 +86,10 @@ inline bytes build(const spec& s) {
     if (!s.palette.empty()) append(chunk("PLTE", s.palette));
     if (!s.transparency.empty()) append(chunk("tRNS", s.transparency));
     append(s.extra_chunks);
+    if (s.header_only) {
+        append(chunk("IEND", {}));
+        return out;
+    }
     bytes raw;
     const size_t row_size = row_bytes(s);
     for (uint32_t y = 0; y < s.height; ++y) {

@@ -1,0 +1,180 @@
+// Reads damaged PNG and DPX files the way Image.ReadFromFile does, then loads their pixels:
+// truncations, byte flips and IHDR or DPX sizes set to extremes (with a valid IHDR CRC, so that
+// the header reading sees them). Every round must end in an image or an exception with a
+// message; a crash or anything else fails the run.
+//   magick_header_fuzz [rounds] [seed]
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "base/logging_level.h"
+#include "module/kalvo_image.h"
+#include "module/kalvo_image_io.h"
+#include "module/py_image_info.h"
+#include "tests/cpp/core/dpx_fixture.h"
+#include "tests/cpp/core/png_fixture.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using png_fixture::bytes;
+
+struct seed_file {
+    std::string extension;
+    bytes content;
+};
+
+bytes gradient_row(size_t size) {
+    bytes row(size);
+    for (size_t i = 0; i < size; ++i) row[i] = static_cast<uint8_t>(i * 37 + 11);
+    return row;
+}
+
+std::vector<seed_file> seed_files() {
+    std::vector<seed_file> seeds;
+    struct png_kind {
+        int color_type, bit_depth;
+        bool palette, transparency;
+    } kinds[] = {{0, 1, false, false}, {0, 16, false, true}, {2, 8, false, false}, {3, 4, true, true},
+                 {4, 8, false, false}, {6, 16, false, false}};
+    for (const auto& k : kinds) {
+        png_fixture::spec s;
+        s.width = 5;
+        s.height = 3;
+        s.color_type = k.color_type;
+        s.bit_depth = k.bit_depth;
+        if (k.palette) s.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+        if (k.transparency) s.transparency = k.palette ? bytes{0, 128} : bytes{0, 9};
+        for (uint32_t y = 0; y < s.height; ++y) s.rows.push_back(gradient_row(png_fixture::row_bytes(s)));
+        seeds.push_back({".png", png_fixture::build(s)});
+    }
+    for (bool big_endian : {true, false}) {
+        dpx_fixture::spec s;
+        s.width = 6;
+        s.height = 3;
+        s.time_code = 0x01020304;
+        s.big_endian = big_endian;
+        seeds.push_back({".dpx", dpx_fixture::build(s)});
+    }
+    dpx_fixture::spec two_elements;
+    two_elements.elements = {{51, 8}, {50, 12}};
+    seeds.push_back({".dpx", dpx_fixture::build(two_elements)});
+    return seeds;
+}
+
+constexpr uint32_t extremes[] = {0,          1,          2,          16384,       16385,      1000000,
+                                 1000001,    0x7fffffff, 0x80000000u, 0xfffffffeu, 0xffffffffu};
+
+void put32(bytes& b, size_t at, uint32_t v, bool big_endian) {
+    if (at + 4 > b.size()) return;
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(big_endian ? v >> (24 - 8 * i) : v >> (8 * i));
+}
+
+// The IHDR chunk sits at byte 8: length, type, 13 bytes of data, CRC.
+void fix_ihdr_crc(bytes& b) {
+    if (b.size() < 33) return;
+    put32(b, 29, png_fixture::crc32(&b[12], 17), true);
+}
+
+void mutate(bytes& b, bool png, std::mt19937& rng) {
+    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    const bool big_endian = !png && b.size() >= 4 && b[0] == 'S';
+    const size_t header = png ? 64 : 2048;
+    const int steps = 1 + static_cast<int>(pick(3));
+    for (int s = 0; s < steps; ++s) {
+        switch (pick(5)) {
+            case 0:  // flip bytes, mostly in the header
+                for (size_t n = 1 + pick(6); n > 0 && !b.empty(); --n)
+                    b[pick(std::min(b.size(), pick(4) == 0 ? b.size() : header))] ^= static_cast<uint8_t>(1 + pick(255));
+                if (png && pick(2)) fix_ihdr_crc(b);
+                break;
+            case 1:  // truncate
+                b.resize(pick(b.size() + 1));
+                break;
+            case 2:  // width or height to an extreme
+                if (png) {
+                    put32(b, 16 + 4 * pick(2), extremes[pick(std::size(extremes))], true);
+                    fix_ihdr_crc(b);
+                } else {
+                    put32(b, 772 + 4 * pick(2), extremes[pick(std::size(extremes))],
+                          pick(4) == 0 ? !big_endian : big_endian);
+                }
+                break;
+            case 3:  // IHDR bit depth, colour type or interlace; DPX element count or bit size
+                if (png && b.size() > 28) {
+                    b[24 + pick(5)] = static_cast<uint8_t>(pick(2) ? pick(20) : pick(256));
+                    fix_ihdr_crc(b);
+                } else if (!png && b.size() > 803) {
+                    b[pick(2) ? 803 : (big_endian ? 771 : 770)] = static_cast<uint8_t>(pick(256));
+                }
+                break;
+            default:  // the DPX time code, or junk at the end
+                if (!png && pick(2)) {
+                    put32(b, 1920, static_cast<uint32_t>(rng()), big_endian);
+                } else {
+                    for (size_t n = pick(64); n > 0; --n) b.push_back(static_cast<uint8_t>(pick(256)));
+                }
+                break;
+        }
+    }
+}
+
+// Header, then pixels for pictures small enough to decode quickly. True when refused.
+bool read_like_python(const fs::path& path) {
+    try {
+        py_image_info info;
+        const auto image = read_image_from_file(path, info);
+        if (static_cast<int64_t>(image->get_width()) * image->get_height() <= (1 << 16)) image->load_image();
+        return false;
+    } catch (const std::exception& e) {
+        if (std::string(e.what()).empty()) throw std::logic_error("an error without a message");
+        return true;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    const fs::path dir = fs::temp_directory_path() / fs::unique_path("kalvo-magick-fuzz-%%%%-%%%%");
+    fs::create_directories(dir);
+    std::ostringstream logged;  // warnings are expected, only their safety matters
+    quelmar::logging::redirect_all_streams(logged.rdbuf());
+    int status = 0;
+    long refused = 0;
+    long round = 0;
+    try {
+        const auto seeds = seed_files();
+        std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+        for (; round < rounds; ++round) {
+            const seed_file& from = seeds[round % seeds.size()];
+            bytes content = from.content;
+            mutate(content, from.extension == ".png", rng);
+            const fs::path path = dir / ("round" + from.extension);
+            png_fixture::write(path.native(), content);
+            refused += read_like_python(path);
+            logged.str({});
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "magick_header_fuzz: round " << round << " (seed " << seed << ") ended in " << typeid(e).name()
+                  << ": " << e.what() << "\n";
+        status = 1;
+    }
+    quelmar::logging::reset_default_streams();
+    boost::system::error_code ignored;
+    fs::remove_all(dir, ignored);
+    if (status == 0)
+        std::cout << "magick_header_fuzz: " << rounds << " rounds, seed " << seed << ", " << refused
+                  << " files refused\n";
+    return status;
+}

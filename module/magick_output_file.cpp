@@ -31,22 +31,22 @@ std::string format_from_path(const boost::filesystem::path& path) {
     return extension.substr(1);
 }
 
-// Quality q as the format takes it: none with a warning, or 1..100 (0 is written as 1).
-boost::optional<size_t> magick_quality(int q, const std::string& format) {
+// Quality q as the format takes it: 1..100 (0 is written as 1), or 0 for none after a warning.
+size_t magick_quality(int q, const std::string& format) {
     if (!is_one_of(format, {"jpg", "jpeg", "tif", "tiff"})) {
         write_image_file_warning(std::string(warning_origin) + "quality can not be set for format " + format + ".\n");
-        return boost::none;
+        return 0;
     }
     if (q < 0) {
         write_image_file_warning(std::string(warning_origin) + "quality must be greater or equal to 0. Got: " +
                                  std::to_string(q) + ". Will use format default instead.\n");
-        return boost::none;
+        return 0;
     }
-    if (q == 0) return size_t{1};
+    if (q == 0) return 1;
     if (q > 100) {
         write_image_file_warning(std::string(warning_origin) + "quality must be less or equal to 100. Got: " +
                                  std::to_string(q) + ". Quality will be set to 100.\n");
-        return size_t{100};
+        return 100;
     }
     return static_cast<size_t>(q);
 }
@@ -120,7 +120,7 @@ magick_output_file::magick_output_file(const boost::filesystem::path& path, cons
         }
     }
     if (quality) {
-        if (const auto q = magick_quality(*quality, format)) m_image.quality(*q);
+        if (const size_t q = magick_quality(*quality, format)) m_image.quality(q);
     }
     m_image.depth(get_actual_magick_image_depth(channel_data_types, has_alpha, format));
     if (format == "dpx" && timecode) m_image.artifact("dpx:television.time.code", timecode->get_value_as_string());

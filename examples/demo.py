@@ -17,12 +17,12 @@ print("Its deep copy is equal: %s" % (duplicate == image))
 
 # Write it and read it back; the file format follows the extension.
 folder = tempfile.mkdtemp(prefix="kalvo-demo-")
+written = Kalvo.ImageInfo()
+written.compression = "zip"
+written.timecode = Kalvo.Timecode("10:00:00:00")
 try:
-    for name in ["frame.exr"]:
+    for name in ["frame.exr", "frame.png"]:
         path = os.path.join(folder, name)
-        written = Kalvo.ImageInfo()
-        written.compression = "zip"
-        written.timecode = Kalvo.Timecode("10:00:00:00")
         image.WriteToFile(path, written)
         info = Kalvo.ImageInfo()
         back = Kalvo.Image.ReadFromFile(path, info)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,27 @@ inline Magick::Quantum to_opacity(float a) {
     return static_cast<Magick::Quantum>((1.0 - static_cast<double>(a)) * 65535.0);
 }
 
+// The picture before any block: opaque black, filled in parallel (ImageMagick's own colour fill
+// runs on one thread). All-zero pixel packets are opaque black; with the matte flag already set,
+// choosing the alpha type does not pass over the pixels again.
+Magick::Image opaque_black_picture(size_t width, size_t height, bool alpha) {
+    Magick::Image picture(MagickCore::AcquireImage(nullptr));
+    MagickCore::Image* image = picture.image();
+    if (MagickCore::SetImageExtent(image, width, height) == MagickCore::MagickFalse) picture.throwImageException();
+    image->matte = alpha ? MagickCore::MagickTrue : MagickCore::MagickFalse;
+    Magick::PixelPacket* pixels = picture.getPixels(0, 0, width, height);
+    if (!pixels) {
+        throw std::runtime_error("magick_output_file() Error: ImageMagick gave no pixels for a " +
+                                 std::to_string(width) + " x " + std::to_string(height) + " picture.");
+    }
+    quelmar_image::for_row_blocks(0, static_cast<int>(height), [&](int y0, int y1) {
+        std::memset(static_cast<void*>(pixels + static_cast<size_t>(y0) * width), 0,
+                    static_cast<size_t>(y1 - y0) * width * sizeof(Magick::PixelPacket));
+    });
+    picture.syncPixels();
+    return picture;
+}
+
 }  // namespace
 
 boost::optional<MagickCore::CompressionType> magick_output_file::to_magick_compression(const std::string& name,
@@ -106,8 +128,7 @@ magick_output_file::magick_output_file(const boost::filesystem::path& path, cons
     const bool has_alpha = std::find(channels.begin(), channels.end(), "A") != channels.end();
     const std::string format = format_from_path(path);
 
-    m_image = Magick::Image(Magick::Geometry(kalvo_window::width(display_window), kalvo_window::height(display_window)),
-                            Magick::Color(0, 0, 0));
+    m_image = opaque_black_picture(kalvo_window::width(display_window), kalvo_window::height(display_window), has_alpha);
     m_image.type(has_alpha ? MagickCore::TrueColorMatteType : MagickCore::TrueColorType);
     m_image.fileName(magick_output_file_name(path));
 

@@ -177,6 +177,29 @@ TEST(magick_output_file, data_window_inside_the_display_window_is_written_at_its
     }
 }
 
+TEST(magick_output_file, rows_no_block_reached_stay_opaque_black) {
+    base_test::temp_dir dir;
+    for (const char* channels : {"RGB", "RGBA"}) {
+        const std::string path = dir / "out.png";
+        kalvo_image whole = make_image(3, 4, channels, "16", [](int, int, char) { return 0.5f; });
+        magick_output_file file = open_for(whole, path, py_image_info());
+        kalvo_image last = make_image(3, 2, channels, "16", [](int, int, char) { return 0.5f; });
+        file.write_block_of_scanlines(last, 2);
+        const png_pixels png = read_png(path);
+        ASSERT_EQ(png.height, 4u) << channels;
+        const bool alpha = std::string(channels) == "RGBA";
+        ASSERT_EQ(png.color_type, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB) << channels;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(png.sample(x, y, 1), y < 2 ? 0 : 32767) << channels << " x " << x << " y " << y;
+                if (alpha) {
+                    EXPECT_EQ(png.sample(x, y, 3), y < 2 ? 65535 : 65535 - 32767) << "x " << x << " y " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(magick_output_file, refuses_bad_blocks_and_names) {
     base_test::temp_dir dir;
     kalvo_image rgb = make_image(4, 4, "RGB", "8", [](int, int, char) { return 0.0f; });

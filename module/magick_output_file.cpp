@@ -52,18 +52,27 @@ size_t magick_quality(int q, const std::string& format) {
     return static_cast<size_t>(q);
 }
 
+// A quantum q read as q / 65535 in float can come back a little below q once scaled (by up to
+// 0.003 of a step): the truncation forgives 1/128 of a step, so a 16-bit file read and written
+// back keeps every sample, while 0.5 still gives 32767.
+constexpr double quantum_truncation_tolerance = 1.0 / 128.0;
+
+inline Magick::Quantum truncate_to_quantum(double scaled) {
+    return static_cast<Magick::Quantum>(scaled + quantum_truncation_tolerance);
+}
+
 // Clamped to [0, 65535]; NaN gives 0.
 inline Magick::Quantum to_quantum(float v) {
     if (v >= 1.0f) return 65535;
     if (!(v > 0.0f)) return 0;
-    return static_cast<Magick::Quantum>(static_cast<double>(v) * 65535.0);
+    return truncate_to_quantum(static_cast<double>(v) * 65535.0);
 }
 
 // Opacity of alpha a; NaN gives 0 (opaque).
 inline Magick::Quantum to_opacity(float a) {
     if (!(a < 1.0f)) return 0;
     if (a <= 0.0f) return 65535;
-    return static_cast<Magick::Quantum>((1.0 - static_cast<double>(a)) * 65535.0);
+    return truncate_to_quantum((1.0 - static_cast<double>(a)) * 65535.0);
 }
 
 // The picture before any block: opaque black, filled in parallel (ImageMagick's own colour fill

@@ -164,8 +164,7 @@ def test_png_header_of_every_colour_type_and_depth(tmp_dir):
 
 
 def test_16_bit_png_reads_and_writes_16_bits(tmp_dir):
-    # Values that need all 16 bits. Writing truncates value x 65535 (and (1 - alpha) x 65535
-    # for the opacity), so a read value may come back one step off.
+    # Values that need all 16 bits come back unchanged.
     rgba = [[0x1234, 0xfedc, 0x0001, 0xffff, 0x8001, 0x7ffe, 0x00ff, 0x4000],
             [0xabcd, 0x0102, 0xfffe, 0x0000, 0x3333, 0xcccc, 0x5a5a, 0x0100]]
     grey = [row[:2] for row in rgba]
@@ -190,7 +189,7 @@ def test_16_bit_png_reads_and_writes_16_bits(tmp_dir):
         assert written_type == (6 if alpha else 2), name
         for want_row, got_row in zip(want_rows, written):
             for want, got in zip(want_row, got_row):
-                assert abs(got - want) <= 1, (name, want_row, got_row)
+                assert got == want, (name, want_row, got_row)
 
 
 def test_dpx_header_time_code_and_written_time_code(tmp_dir):

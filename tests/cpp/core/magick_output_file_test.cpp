@@ -139,6 +139,43 @@ TEST(magick_output_file, float_samples_become_clamped_truncated_quanta) {
     }
 }
 
+TEST(magick_output_file, every_16_bit_quantum_read_back_is_written_unchanged) {
+    // The reader gives q / 65535 in float (and 1 - opacity / 65535 for alpha); for about half the
+    // quanta that lands a hair below q once scaled, which plain truncation would turn into q - 1.
+    base_test::temp_dir dir;
+    const auto quantum = [](int x, int y_down) { return y_down * 256 + x; };
+    kalvo_image image = make_image(256, 256, "RGBA", "16", [&](int x, int y, char c) {
+        const float read = static_cast<float>(quantum(x, y)) / 65535.0f;
+        return c == 'A' ? 1.0f - read : c == 'R' ? read : 0.0f;
+    });
+    const std::string path = dir / "out.png";
+    write_whole(image, path);
+    const png_pixels png = read_png(path);
+    ASSERT_EQ(png.bit_depth, 16);
+    ASSERT_EQ(png.color_type, PNG_COLOR_TYPE_RGBA);
+    int wrong_red = 0, wrong_alpha = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            wrong_red += png.sample(x, y, 0) != quantum(x, y);
+            wrong_alpha += png.sample(x, y, 3) != 65535 - quantum(x, y);
+        }
+    }
+    EXPECT_EQ(wrong_red, 0);
+    EXPECT_EQ(wrong_alpha, 0);
+}
+
+TEST(magick_output_file, values_well_below_a_step_still_truncate) {
+    base_test::temp_dir dir;
+    const float red[] = {static_cast<float>((32767 + 0.98) / 65535.0), static_cast<float>((100 + 0.5) / 65535.0)};
+    kalvo_image image = make_image(2, 1, "RGB", "16", [&](int x, int, char c) { return c == 'R' ? red[x] : 0.0f; });
+    const std::string path = dir / "out.png";
+    write_whole(image, path);
+    const png_pixels png = read_png(path);
+    ASSERT_EQ(png.bit_depth, 16);
+    EXPECT_EQ(png.sample(0, 0, 0), 32767);
+    EXPECT_EQ(png.sample(1, 0, 0), 100);
+}
+
 TEST(magick_output_file, blocks_fill_the_picture_and_the_last_one_writes_it) {
     base_test::temp_dir dir;
     const std::string path = dir / "out.png";

@@ -7,7 +7,7 @@ Prints one line per operation: its name and the median wall time of REPEATS runs
 import sys
 
 import OpenImageIO as oiio
-from OpenImageIO import ROI, ImageBuf, ImageBufAlgo, ImageSpec
+from OpenImageIO import ImageBuf, ImageBufAlgo, ImageSpec
 
 from oiio_timing import median_time
 

@@ -2,18 +2,13 @@
 // round must end in success or a runtime error; anything else, or a crash, fails the run.
 //   dpx_fuzz [rounds] [seed]
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <string>
-#include <typeinfo>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -22,6 +17,7 @@
 #include "QuelmarImageLibrary/src/file_io/dpx_file_io.h"
 #include "QuelmarImageLibrary/src/file_io/dpx_pixels.h"
 #include "QuelmarImageLibrary/src/image_base.h"
+#include "tests/fuzz/fuzz_rounds.h"
 
 namespace {
 
@@ -72,40 +68,32 @@ constexpr size_t short_fields[] = {770, 780 + 24};
 constexpr uint32_t extremes[] = {0, 1, 31, 32, 33, 2048, 2080, 8192, 8193, 0x7fffffff, 0x80000000u, 0xfffffffeu,
                                  0xffffffffu};
 
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v, bool big_endian) {
-    if (at + 4 > b.size()) return;
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(big_endian ? v >> (24 - 8 * i) : v >> (8 * i));
-}
-
 void mutate(std::vector<uint8_t>& b, std::mt19937& rng) {
-    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    fuzz_rounds::damage d(rng);
     const bool big_endian = b.size() >= 4 && std::memcmp(b.data(), "SDPX", 4) == 0;
-    const int steps = 1 + static_cast<int>(pick(3));
-    for (int s = 0; s < steps; ++s) {
-        switch (pick(5)) {
-            case 0:  // flip bytes, mostly in the header
-                for (size_t n = 1 + pick(8); n > 0 && !b.empty(); --n)
-                    b[pick(std::min<size_t>(b.size(), pick(4) == 0 ? b.size() : 2100))] ^=
-                        static_cast<uint8_t>(1 + pick(255));
+    for (int steps = d.step_count(); steps > 0; --steps) {
+        switch (d.pick(5)) {
+            case 0:
+                d.flip_bytes(b, 8, 2100);
                 break;
-            case 1:  // truncate
-                b.resize(pick(b.size() + 1));
+            case 1:
+                d.truncate(b);
                 break;
             case 2:  // a size field to an extreme, in the file's order or the other
-                put32(b, size_fields[pick(std::size(size_fields))], extremes[pick(std::size(extremes))],
-                      pick(4) == 0 ? !big_endian : big_endian);
+                fuzz_rounds::put32(b, size_fields[d.pick(std::size(size_fields))],
+                                   extremes[d.pick(std::size(extremes))], d.pick(4) == 0 ? !big_endian : big_endian);
                 break;
             case 3: {  // an element count or packing to an extreme
-                const size_t at = short_fields[pick(std::size(short_fields))];
+                const size_t at = short_fields[d.pick(std::size(short_fields))];
                 if (at + 2 <= b.size()) {
-                    const uint16_t v = pick(2) ? 0xffff : static_cast<uint16_t>(pick(12));
+                    const uint16_t v = d.pick(2) ? 0xffff : static_cast<uint16_t>(d.pick(12));
                     b[at] = static_cast<uint8_t>(big_endian ? v >> 8 : v);
                     b[at + 1] = static_cast<uint8_t>(big_endian ? v : v >> 8);
                 }
                 break;
             }
-            default:  // append junk
-                for (size_t n = pick(64); n > 0; --n) b.push_back(static_cast<uint8_t>(pick(256)));
+            default:
+                d.append_junk(b);
                 break;
         }
     }
@@ -146,39 +134,29 @@ int read_all(const fs::path& path, const fs::path& copy) {
     return refused;
 }
 
+// Sends std::cout to a string while it lives: print output is not wanted, only its safety.
+class quiet_console {
+public:
+    quiet_console() : m_console(std::cout.rdbuf(m_printed.rdbuf())) {}
+    ~quiet_console() { std::cout.rdbuf(m_console); }
+    quiet_console(const quiet_console&) = delete;
+    quiet_console& operator=(const quiet_console&) = delete;
+
+private:
+    std::ostringstream m_printed;
+    std::streambuf* m_console;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000;
-    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
-    const fs::path dir = fs::temp_directory_path() / fs::unique_path("kalvo-dpx-fuzz-%%%%-%%%%");
-    fs::create_directories(dir);
-    int status = 0;
-    long refused = 0;
-    long round = 0;
-    std::streambuf* const console = std::cout.rdbuf();
-    std::ostringstream printed;  // print output is not wanted, only its safety
-    try {
-        const auto seeds = seed_files(dir);
-        std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-        std::cout.rdbuf(printed.rdbuf());
-        for (; round < rounds; ++round) {
+    return fuzz_rounds::run(argc, argv, "dpx_fuzz", "reads refused", [](const fs::path& dir) {
+        return [dir, seeds = seed_files(dir)](long round, std::mt19937& rng) {
             auto bytes = seeds[round % seeds.size()];
             mutate(bytes, rng);
             write_bytes(dir / "round.dpx", bytes);
-            refused += read_all(dir / "round.dpx", dir / "copy.dpx");
-            printed.str({});
-        }
-    } catch (const std::exception& e) {
-        std::cout.rdbuf(console);
-        std::cerr << "dpx_fuzz: round " << round << " (seed " << seed << ") ended in " << typeid(e).name() << ": "
-                  << e.what() << "\n";
-        status = 1;
-    }
-    std::cout.rdbuf(console);
-    boost::system::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (status == 0)
-        std::cout << "dpx_fuzz: " << rounds << " rounds, seed " << seed << ", " << refused << " reads refused\n";
-    return status;
+            const quiet_console quiet;
+            return read_all(dir / "round.dpx", dir / "copy.dpx");
+        };
+    });
 }

@@ -4,14 +4,12 @@
 // message; a crash or anything else fails the run.
 //   magick_header_fuzz [rounds] [seed]
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -22,10 +20,12 @@
 #include "module/py_image_info.h"
 #include "tests/cpp/core/dpx_fixture.h"
 #include "tests/cpp/core/png_fixture.h"
+#include "tests/fuzz/fuzz_rounds.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
+using fuzz_rounds::put32;
 using png_fixture::bytes;
 
 struct seed_file {
@@ -74,11 +74,6 @@ std::vector<seed_file> seed_files() {
 constexpr uint32_t extremes[] = {0,          1,          2,          16384,       16385,      1000000,
                                  1000001,    0x7fffffff, 0x80000000u, 0xfffffffeu, 0xffffffffu};
 
-void put32(bytes& b, size_t at, uint32_t v, bool big_endian) {
-    if (at + 4 > b.size()) return;
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(big_endian ? v >> (24 - 8 * i) : v >> (8 * i));
-}
-
 // The IHDR chunk sits at byte 8: length, type, 13 bytes of data, CRC.
 void fix_ihdr_crc(bytes& b) {
     if (b.size() < 33) return;
@@ -86,42 +81,39 @@ void fix_ihdr_crc(bytes& b) {
 }
 
 void mutate(bytes& b, bool png, std::mt19937& rng) {
-    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    fuzz_rounds::damage d(rng);
     const bool big_endian = !png && b.size() >= 4 && b[0] == 'S';
-    const size_t header = png ? 64 : 2048;
-    const int steps = 1 + static_cast<int>(pick(3));
-    for (int s = 0; s < steps; ++s) {
-        switch (pick(5)) {
-            case 0:  // flip bytes, mostly in the header
-                for (size_t n = 1 + pick(6); n > 0 && !b.empty(); --n)
-                    b[pick(std::min(b.size(), pick(4) == 0 ? b.size() : header))] ^= static_cast<uint8_t>(1 + pick(255));
-                if (png && pick(2)) fix_ihdr_crc(b);
+    for (int steps = d.step_count(); steps > 0; --steps) {
+        switch (d.pick(5)) {
+            case 0:
+                d.flip_bytes(b, 6, png ? 64 : 2048);
+                if (png && d.pick(2)) fix_ihdr_crc(b);
                 break;
-            case 1:  // truncate
-                b.resize(pick(b.size() + 1));
+            case 1:
+                d.truncate(b);
                 break;
             case 2:  // width or height to an extreme
                 if (png) {
-                    put32(b, 16 + 4 * pick(2), extremes[pick(std::size(extremes))], true);
+                    put32(b, 16 + 4 * d.pick(2), extremes[d.pick(std::size(extremes))], true);
                     fix_ihdr_crc(b);
                 } else {
-                    put32(b, 772 + 4 * pick(2), extremes[pick(std::size(extremes))],
-                          pick(4) == 0 ? !big_endian : big_endian);
+                    put32(b, 772 + 4 * d.pick(2), extremes[d.pick(std::size(extremes))],
+                          d.pick(4) == 0 ? !big_endian : big_endian);
                 }
                 break;
             case 3:  // IHDR bit depth, colour type or interlace; DPX element count or bit size
                 if (png && b.size() > 28) {
-                    b[24 + pick(5)] = static_cast<uint8_t>(pick(2) ? pick(20) : pick(256));
+                    b[24 + d.pick(5)] = static_cast<uint8_t>(d.pick(2) ? d.pick(20) : d.pick(256));
                     fix_ihdr_crc(b);
                 } else if (!png && b.size() > 803) {
-                    b[pick(2) ? 803 : (big_endian ? 771 : 770)] = static_cast<uint8_t>(pick(256));
+                    b[d.pick(2) ? 803 : (big_endian ? 771 : 770)] = static_cast<uint8_t>(d.pick(256));
                 }
                 break;
             default:  // the DPX time code, or junk at the end
-                if (!png && pick(2)) {
+                if (!png && d.pick(2)) {
                     put32(b, 1920, static_cast<uint32_t>(rng()), big_endian);
                 } else {
-                    for (size_t n = pick(64); n > 0; --n) b.push_back(static_cast<uint8_t>(pick(256)));
+                    d.append_junk(b);
                 }
                 break;
         }
@@ -144,37 +136,20 @@ bool read_like_python(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000;
-    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
-    const fs::path dir = fs::temp_directory_path() / fs::unique_path("kalvo-magick-fuzz-%%%%-%%%%");
-    fs::create_directories(dir);
     std::ostringstream logged;  // warnings are expected, only their safety matters
     quelmar::logging::redirect_all_streams(logged.rdbuf());
-    int status = 0;
-    long refused = 0;
-    long round = 0;
-    try {
-        const auto seeds = seed_files();
-        std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-        for (; round < rounds; ++round) {
+    const int status = fuzz_rounds::run(argc, argv, "magick_header_fuzz", "files refused", [&](const fs::path& dir) {
+        return [&logged, dir, seeds = seed_files()](long round, std::mt19937& rng) {
             const seed_file& from = seeds[round % seeds.size()];
             bytes content = from.content;
             mutate(content, from.extension == ".png", rng);
             const fs::path path = dir / ("round" + from.extension);
             png_fixture::write(path.native(), content);
-            refused += read_like_python(path);
+            const bool refused = read_like_python(path);
             logged.str({});
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "magick_header_fuzz: round " << round << " (seed " << seed << ") ended in " << typeid(e).name()
-                  << ": " << e.what() << "\n";
-        status = 1;
-    }
+            return refused ? 1 : 0;
+        };
+    });
     quelmar::logging::reset_default_streams();
-    boost::system::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (status == 0)
-        std::cout << "magick_header_fuzz: " << rounds << " rounds, seed " << seed << ", " << refused
-                  << " files refused\n";
     return status;
 }

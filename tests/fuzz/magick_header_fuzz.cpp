@@ -41,19 +41,11 @@ bytes gradient_row(size_t size) {
 
 std::vector<seed_file> seed_files() {
     std::vector<seed_file> seeds;
-    struct png_kind {
-        int color_type, bit_depth;
-        bool palette, transparency;
-    } kinds[] = {{0, 1, false, false}, {0, 16, false, true}, {2, 8, false, false}, {3, 4, true, true},
-                 {4, 8, false, false}, {6, 16, false, false}};
-    for (const auto& k : kinds) {
-        png_fixture::spec s;
-        s.width = 5;
-        s.height = 3;
-        s.color_type = k.color_type;
-        s.bit_depth = k.bit_depth;
-        if (k.palette) s.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
-        if (k.transparency) s.transparency = k.palette ? bytes{0, 128} : bytes{0, 9};
+    const bytes three_colours = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const png_fixture::pixel_format formats[] = {{0, 1}, {0, 16, {}, {0, 9}}, {2, 8}, {3, 4, three_colours, {0, 128}},
+                                                 {4, 8}, {6, 16}};
+    for (const auto& format : formats) {
+        png_fixture::spec s = png_fixture::spec_of(5, 3, format);
         for (uint32_t y = 0; y < s.height; ++y) s.rows.push_back(gradient_row(png_fixture::row_bytes(s)));
         seeds.push_back({".png", png_fixture::build(s)});
     }

@@ -40,6 +40,24 @@ uint16_t sample16(const bytes& row, size_t index) {
     return static_cast<uint16_t>((row[2 * index] << 8) | row[2 * index + 1]);
 }
 
+const bytes two_colours = {255, 0, 0, 0, 255, 0};
+
+// A PNG built from `s`, its whole picture read as magick_input_file reads it.
+quelmar_image::image<float> read_png_pixels(const base_test::temp_dir& dir, const png_fixture::spec& s) {
+    const std::string path = dir / "in.png";
+    png_fixture::write(path, png_fixture::build(s));
+    magick_input_file file(path);
+    quelmar_image::image<float> image;
+    file.read_data_from_file(image, 0, 0, static_cast<int>(s.width) - 1, static_cast<int>(s.height) - 1);
+    return image;
+}
+
+std::vector<std::string> plane_names(const quelmar_image::image<float>& image) {
+    std::vector<std::string> names;
+    image.get_channel_names(&names);
+    return names;
+}
+
 // 16-bit big-endian samples of one row.
 bytes row16(std::initializer_list<uint16_t> samples) {
     bytes row;
@@ -52,45 +70,34 @@ bytes row16(std::initializer_list<uint16_t> samples) {
 
 TEST(magick_input_file, png_header_gives_channels_and_depth_for_every_colour_type) {
     base_test::temp_dir dir;
-    const bytes two_colours = {255, 0, 0, 0, 255, 0};
     struct case_t {
         const char* name;
-        int color_type;
-        int bit_depth;
-        bytes palette;
-        bytes transparency;
+        png_fixture::pixel_format format;
         const char* want;
     } cases[] = {
-        {"grey 1", 0, 1, {}, {}, "R:1 G:1 B:1 (3 types)"},
-        {"grey 2", 0, 2, {}, {}, "R:2 G:2 B:2 (3 types)"},
-        {"grey 4", 0, 4, {}, {}, "R:4 G:4 B:4 (3 types)"},
-        {"grey 8", 0, 8, {}, {}, "R:8 G:8 B:8 (3 types)"},
-        {"grey 16", 0, 16, {}, {}, "R:16 G:16 B:16 (3 types)"},
-        {"rgb 8", 2, 8, {}, {}, "R:8 G:8 B:8 (3 types)"},
-        {"rgb 16", 2, 16, {}, {}, "R:16 G:16 B:16 (3 types)"},
-        {"palette 1", 3, 1, two_colours, {}, "R:1 G:1 B:1 (3 types)"},
-        {"palette 2", 3, 2, two_colours, {}, "R:2 G:2 B:2 (3 types)"},
-        {"palette 4", 3, 4, two_colours, {}, "R:4 G:4 B:4 (3 types)"},
-        {"palette 8", 3, 8, two_colours, {}, "R:8 G:8 B:8 (3 types)"},
-        {"grey alpha 8", 4, 8, {}, {}, "R:8 G:8 B:8 A:8 (4 types)"},
-        {"grey alpha 16", 4, 16, {}, {}, "R:16 G:16 B:16 A:16 (4 types)"},
-        {"rgba 8", 6, 8, {}, {}, "R:8 G:8 B:8 A:8 (4 types)"},
-        {"rgba 16", 6, 16, {}, {}, "R:16 G:16 B:16 A:16 (4 types)"},
+        {"grey 1", {0, 1}, "R:1 G:1 B:1 (3 types)"},
+        {"grey 2", {0, 2}, "R:2 G:2 B:2 (3 types)"},
+        {"grey 4", {0, 4}, "R:4 G:4 B:4 (3 types)"},
+        {"grey 8", {0, 8}, "R:8 G:8 B:8 (3 types)"},
+        {"grey 16", {0, 16}, "R:16 G:16 B:16 (3 types)"},
+        {"rgb 8", {2, 8}, "R:8 G:8 B:8 (3 types)"},
+        {"rgb 16", {2, 16}, "R:16 G:16 B:16 (3 types)"},
+        {"palette 1", {3, 1, two_colours}, "R:1 G:1 B:1 (3 types)"},
+        {"palette 2", {3, 2, two_colours}, "R:2 G:2 B:2 (3 types)"},
+        {"palette 4", {3, 4, two_colours}, "R:4 G:4 B:4 (3 types)"},
+        {"palette 8", {3, 8, two_colours}, "R:8 G:8 B:8 (3 types)"},
+        {"grey alpha 8", {4, 8}, "R:8 G:8 B:8 A:8 (4 types)"},
+        {"grey alpha 16", {4, 16}, "R:16 G:16 B:16 A:16 (4 types)"},
+        {"rgba 8", {6, 8}, "R:8 G:8 B:8 A:8 (4 types)"},
+        {"rgba 16", {6, 16}, "R:16 G:16 B:16 A:16 (4 types)"},
         // Only the colour type tells alpha; a tRNS chunk does not.
-        {"palette 4 with tRNS", 3, 4, two_colours, {128, 255}, "R:4 G:4 B:4 (3 types)"},
-        {"grey 16 with tRNS", 0, 16, {}, {0, 7}, "R:16 G:16 B:16 (3 types)"},
-        {"rgb 8 with tRNS", 2, 8, {}, {0, 7, 0, 7, 0, 7}, "R:8 G:8 B:8 (3 types)"},
+        {"palette 4 with tRNS", {3, 4, two_colours, {128, 255}}, "R:4 G:4 B:4 (3 types)"},
+        {"grey 16 with tRNS", {0, 16, {}, {0, 7}}, "R:16 G:16 B:16 (3 types)"},
+        {"rgb 8 with tRNS", {2, 8, {}, {0, 7, 0, 7, 0, 7}}, "R:8 G:8 B:8 (3 types)"},
     };
     for (const auto& c : cases) {
-        png_fixture::spec s;
-        s.width = 3;
-        s.height = 2;
-        s.color_type = c.color_type;
-        s.bit_depth = c.bit_depth;
-        s.palette = c.palette;
-        s.transparency = c.transparency;
         const std::string path = dir / "in.png";
-        png_fixture::write(path, png_fixture::build(s));
+        png_fixture::write(path, png_fixture::build(png_fixture::spec_of(3, 2, c.format)));
         const magick_input_file file(path);
         EXPECT_EQ(channel_summary(file), c.want) << c.name;
         EXPECT_EQ(window_text(file.data_window), "0,0,2,1") << c.name;
@@ -256,20 +263,10 @@ TEST(magick_input_file, refuses_an_empty_name_and_header_sizes_out_of_range) {
 
 TEST(magick_input_file, pixels_are_quanta_over_65535_with_rows_bottom_up) {
     base_test::temp_dir dir;
-    const std::string path = dir / "rgba16.png";
-    png_fixture::spec s;
-    s.width = 2;
-    s.height = 2;
-    s.color_type = 6;
-    s.bit_depth = 16;
+    png_fixture::spec s = png_fixture::spec_of(2, 2, {6, 16});
     s.rows = {row16({0, 1, 65535, 65535, 12345, 32768, 40000, 0}), row16({65535, 0, 7, 1000, 3, 2, 1, 65534})};
-    png_fixture::write(path, png_fixture::build(s));
-    magick_input_file file(path);
-    quelmar_image::image<float> image;
-    file.read_data_from_file(image, 0, 0, 1, 1);
-    std::vector<std::string> names;
-    image.get_channel_names(&names);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "G", "R"}));
+    const quelmar_image::image<float> image = read_png_pixels(dir, s);
+    EXPECT_EQ(plane_names(image), (std::vector<std::string>{"A", "B", "G", "R"}));
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 2);
     const char* const planes = "RGBA";
@@ -288,35 +285,23 @@ TEST(magick_input_file, pixels_are_quanta_over_65535_with_rows_bottom_up) {
 
 TEST(magick_input_file, alpha_plane_follows_what_imagemagick_decodes) {
     base_test::temp_dir dir;
-    const bytes two_colours = {255, 0, 0, 0, 255, 0};
     struct case_t {
         const char* name;
-        int color_type;
-        bytes palette;
-        bytes transparency;
+        png_fixture::pixel_format format;
         bytes row;
         std::vector<std::string> want_planes;
         float want_first_alpha;
     } cases[] = {
-        {"rgb", 2, {}, {}, {}, {"B", "G", "R"}, 0},
-        {"rgba", 6, {}, {}, {1, 2, 3, 128}, {"A", "B", "G", "R"}, 128.0f / 255.0f},
-        {"palette with tRNS", 3, two_colours, {128, 255}, {0, 1}, {"A", "B", "G", "R"}, 128.0f / 255.0f},
-        {"grey with tRNS", 0, {}, {0, 7}, {7, 0}, {"A", "B", "G", "R"}, 0.0f},
+        {"rgb", {2, 8}, {}, {"B", "G", "R"}, 0},
+        {"rgba", {6, 8}, {1, 2, 3, 128}, {"A", "B", "G", "R"}, 128.0f / 255.0f},
+        {"palette with tRNS", {3, 8, two_colours, {128, 255}}, {0, 1}, {"A", "B", "G", "R"}, 128.0f / 255.0f},
+        {"grey with tRNS", {0, 8, {}, {0, 7}}, {7, 0}, {"A", "B", "G", "R"}, 0.0f},
     };
     for (const auto& c : cases) {
-        png_fixture::spec s;
-        s.width = 2;
-        s.color_type = c.color_type;
-        s.palette = c.palette;
-        s.transparency = c.transparency;
+        png_fixture::spec s = png_fixture::spec_of(2, 1, c.format);
         s.rows = {c.row};
-        const std::string path = dir / "in.png";
-        png_fixture::write(path, png_fixture::build(s));
-        magick_input_file file(path);
-        quelmar_image::image<float> image;
-        file.read_data_from_file(image, 0, 0, 1, 0);
-        std::vector<std::string> names;
-        image.get_channel_names(&names);
+        const quelmar_image::image<float> image = read_png_pixels(dir, s);
+        const std::vector<std::string> names = plane_names(image);
         EXPECT_EQ(names, c.want_planes) << c.name;
         if (names.front() == "A") {
             EXPECT_NEAR(image.get_buffer("A", 0, false)[0], c.want_first_alpha, 1e-6) << c.name;
@@ -330,22 +315,14 @@ TEST(magick_input_file, loaded_transparency_plane_gets_a_file_channel_mapping) {
     base_test::temp_dir dir;
     struct case_t {
         const char* name;
-        int color_type;
-        int bit_depth;
-        bytes palette;
-        bytes transparency;
+        png_fixture::pixel_format format;
         const char* want_type;
     } cases[] = {
-        {"palette", 3, 8, {255, 0, 0, 0, 255, 0}, {128, 255}, "8"},
-        {"grey 16", 0, 16, {}, {0, 0}, "16"},
+        {"palette", {3, 8, two_colours, {128, 255}}, "8"},
+        {"grey 16", {0, 16, {}, {0, 0}}, "16"},
     };
     for (const auto& c : cases) {
-        png_fixture::spec s;
-        s.width = 2;
-        s.color_type = c.color_type;
-        s.bit_depth = c.bit_depth;
-        s.palette = c.palette;
-        s.transparency = c.transparency;
+        png_fixture::spec s = png_fixture::spec_of(2, 1, c.format);
         s.rows = {bytes{0, 1, 0, 1}};
         const std::string path = dir / "in.png";
         png_fixture::write(path, png_fixture::build(s));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // PNG files built byte by byte (stored deflate blocks, own CRC and Adler-32), so that fixtures do
@@ -69,6 +70,29 @@ struct spec {
     std::vector<bytes> rows;  // filter byte 0 is added; missing rows are zeros
     bool header_only = false;  // no IDAT: for sizes too large to fill
 };
+
+// Colour type, bit depth and the palette and transparency that go with them.
+struct pixel_format {
+    pixel_format(int color_type, int bit_depth, bytes palette = {}, bytes transparency = {})
+        : color_type(color_type), bit_depth(bit_depth), palette(std::move(palette)),
+          transparency(std::move(transparency)) {}
+    int color_type;
+    int bit_depth;
+    bytes palette;
+    bytes transparency;
+};
+
+// A picture of the given size and format, its rows zeros until filled.
+inline spec spec_of(uint32_t width, uint32_t height, const pixel_format& format) {
+    spec s;
+    s.width = width;
+    s.height = height;
+    s.color_type = format.color_type;
+    s.bit_depth = format.bit_depth;
+    s.palette = format.palette;
+    s.transparency = format.transparency;
+    return s;
+}
 
 inline size_t row_bytes(const spec& s) {
     const int samples = s.color_type == 2 ? 3 : s.color_type == 4 ? 2 : s.color_type == 6 ? 4 : 1;

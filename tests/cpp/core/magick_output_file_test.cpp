@@ -47,6 +47,12 @@ kalvo_image make_image(int width, int height, const std::string& channels, const
     return image;
 }
 
+// Every sample `value`.
+kalvo_image make_flat_image(int width, int height, const std::string& channels, const std::string& type,
+                            float value) {
+    return make_image(width, height, channels, type, [value](int, int, char) { return value; });
+}
+
 magick_output_file open_for(const kalvo_image& image, const std::string& path, const py_image_info& info) {
     return magick_output_file(path, image.get_channels(), image.get_data_window(), image.get_display_window(),
                               image.get_file_channel_map(), info);
@@ -200,7 +206,7 @@ TEST(magick_output_file, blocks_fill_the_picture_and_the_last_one_writes_it) {
 TEST(magick_output_file, data_window_inside_the_display_window_is_written_at_its_place) {
     base_test::temp_dir dir;
     const std::string path = dir / "out.png";
-    kalvo_image image = make_image(2, 2, "RGB", "16", [](int, int, char) { return 0.5f; });
+    kalvo_image image = make_flat_image(2, 2, "RGB", "16", 0.5f);
     image.set_display_window(kalvo_window::make(-1, -2, 3, 2));  // 5 × 5; data at (1, 2) from its top-left
     write_whole(image, path);
     const png_pixels png = read_png(path);
@@ -218,9 +224,9 @@ TEST(magick_output_file, rows_no_block_reached_stay_opaque_black) {
     base_test::temp_dir dir;
     for (const char* channels : {"RGB", "RGBA"}) {
         const std::string path = dir / "out.png";
-        kalvo_image whole = make_image(3, 4, channels, "16", [](int, int, char) { return 0.5f; });
+        kalvo_image whole = make_flat_image(3, 4, channels, "16", 0.5f);
         magick_output_file file = open_for(whole, path, py_image_info());
-        kalvo_image last = make_image(3, 2, channels, "16", [](int, int, char) { return 0.5f; });
+        kalvo_image last = make_flat_image(3, 2, channels, "16", 0.5f);
         file.write_block_of_scanlines(last, 2);
         const png_pixels png = read_png(path);
         ASSERT_EQ(png.height, 4u) << channels;
@@ -239,7 +245,7 @@ TEST(magick_output_file, rows_no_block_reached_stay_opaque_black) {
 
 TEST(magick_output_file, refuses_bad_blocks_and_names) {
     base_test::temp_dir dir;
-    kalvo_image rgb = make_image(4, 4, "RGB", "8", [](int, int, char) { return 0.0f; });
+    kalvo_image rgb = make_flat_image(4, 4, "RGB", "8", 0.0f);
     magick_output_file file = open_for(rgb, dir / "out.png", py_image_info());
     const std::string prefix = "magick_output_file.write_block_of_scanlines() Error: ";
     struct case_t {
@@ -248,11 +254,11 @@ TEST(magick_output_file, refuses_bad_blocks_and_names) {
         int first_row;
         std::string want;
     } cases[] = {
-        {"missing channel", make_image(4, 1, "RG", "8", [](int, int, char) { return 0.0f; }), 0,
+        {"missing channel", make_flat_image(4, 1, "RG", "8", 0.0f), 0,
          prefix + "trying to write to file an image having channels different from final image channels."},
-        {"past the last row", make_image(4, 2, "RGB", "8", [](int, int, char) { return 0.0f; }), 3,
+        {"past the last row", make_flat_image(4, 2, "RGB", "8", 0.0f), 3,
          prefix + "a block of 4 x 2 pixels at (0, 3) does not fit in the 4 x 4 picture."},
-        {"wider than the picture", make_image(5, 1, "RGB", "8", [](int, int, char) { return 0.0f; }), 0,
+        {"wider than the picture", make_flat_image(5, 1, "RGB", "8", 0.0f), 0,
          prefix + "a block of 5 x 1 pixels at (0, 0) does not fit in the 4 x 4 picture."},
     };
     for (auto& c : cases) {
@@ -275,7 +281,7 @@ TEST(magick_output_file, refuses_bad_blocks_and_names) {
     EXPECT_FALSE(boost::filesystem::exists(dir / "out"));
 
     // ImageMagick's own error passes through.
-    kalvo_image small = make_image(1, 1, "RGB", "8", [](int, int, char) { return 0.0f; });
+    kalvo_image small = make_flat_image(1, 1, "RGB", "8", 0.0f);
     EXPECT_THROW(write_whole(small, dir / "missing-folder/out.png"), Magick::Error);
 }
 
@@ -346,7 +352,7 @@ TEST(magick_output_file, dpx_carries_the_timecode_without_its_drop_frame_mark) {
         {"drop frame loses its mark", "10:00:00;00", 0x10000000},
     };
     for (const auto& c : cases) {
-        kalvo_image image = make_image(4, 2, "RGB", "10", [](int, int, char) { return 0.5f; });
+        kalvo_image image = make_flat_image(4, 2, "RGB", "10", 0.5f);
         py_image_info info;
         info.set_timecode(kalvo_timecode(c.timecode));
         const std::string path = dir / "out.dpx";

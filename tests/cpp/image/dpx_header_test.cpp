@@ -76,15 +76,19 @@ std::vector<uint8_t> header_bytes(bool big_endian, uint32_t user_data_size = 0, 
     return b;
 }
 
-TEST(DpxHeader, ReadsBothByteOrdersIntoTheSameValues) {
+// `dpx` reads its header from a file holding `bytes`.
+void read_header_of(dpx_file_io& dpx, const std::vector<uint8_t>& bytes) {
     temp_dir dir;
+    write_bytes(dir / "h.dpx", bytes);
+    dpx.read_header(dir / "h.dpx");
+}
+
+TEST(DpxHeader, ReadsBothByteOrdersIntoTheSameValues) {
     for (bool big_endian : {true, false}) {
         SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
-        const auto path = dir / "h.dpx";
         const auto bytes = header_bytes(big_endian);
-        write_bytes(path, bytes);
         dpx_file_io dpx;
-        dpx.read_header(path);
+        read_header_of(dpx, bytes);
 
         uint32_t magic_as_read;
         std::memcpy(&magic_as_read, bytes.data(), 4);
@@ -152,13 +156,10 @@ TEST(DpxHeader, ReadsUserDataOnlyWhenItsSizeIsAbove32) {
         {"size 40", 40, 8, 8},
         {"size 40 with more bytes in the file", 40, 20, 8},
     };
-    temp_dir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = dir / "u.dpx";
-        write_bytes(path, header_bytes(true, c.user_data_size, c.bytes_in_file));
         dpx_file_io dpx;
-        dpx.read_header(path);
+        read_header_of(dpx, header_bytes(true, c.user_data_size, c.bytes_in_file));
         EXPECT_EQ(dpx.user_defined_data.data_size, c.want);
         EXPECT_EQ(dpx.user_defined_data.data != nullptr, c.want > 0);
         if (c.want > 0) {
@@ -262,10 +263,8 @@ TEST(DpxHeader, AFreshRecordHoldsNothingOverWhateverItsMemoryHeld) {
 }
 
 TEST(DpxHeader, FillDefaultReplacesWhatTheRecordHeld) {
-    temp_dir dir;
-    write_bytes(dir / "u.dpx", header_bytes(true, 40, 8));
     dpx_file_io dpx;
-    dpx.read_header(dir / "u.dpx");
+    read_header_of(dpx, header_bytes(true, 40, 8));
     dpx.resize_data(3, 2);
     dpx.fill_default();
     EXPECT_EQ(dpx.user_defined_data.data, nullptr);
@@ -294,10 +293,8 @@ std::string printed(const dpx_file_io& dpx) {
 }
 
 TEST(DpxHeader, PrintWithoutPixelWordsWritesOneLine) {
-    temp_dir dir;
-    write_bytes(dir / "h.dpx", header_bytes(false));
     dpx_file_io fresh, read;
-    read.read_header(dir / "h.dpx");
+    read_header_of(read, header_bytes(false));
     for (const dpx_file_io* dpx : {&fresh, &read})
         EXPECT_EQ(printed(*dpx), "../QuelmarImageLibrary/src/file_io/dpx_file_io:795 - Dpx image contains no information.\n");
 }
@@ -397,10 +394,8 @@ TEST(DpxHeader, PrintOfTheDefaultsListsEveryFieldWithItsLabel) {
 }
 
 TEST(DpxHeader, PrintShowsReadValuesAndUserDataBytes) {
-    temp_dir dir;
-    write_bytes(dir / "u.dpx", header_bytes(true, 34, 2));
     dpx_file_io dpx;
-    dpx.read_header(dir / "u.dpx");
+    read_header_of(dpx, header_bytes(true, 34, 2));
     dpx.resize_data(1, 1);
     const std::string out = printed(dpx);
     for (const char* want : {"\tmagic_num:           58504453\n", "\tkey:                 deadbeef\n",

@@ -13,12 +13,21 @@
 namespace files = quelmar::files;
 namespace fs = boost::filesystem;
 
-TEST(files, existence) {
-    base_test::temp_dir dir;
+namespace {
+
+// A file "f", a directory "d", a link "link" to the file and a link "broken" to nothing.
+void make_one_entry_of_each_kind(const base_test::temp_dir& dir) {
     base_test::touch(dir / "f");
     fs::create_directory(dir / "d");
     fs::create_symlink(dir / "f", dir / "link");
     fs::create_symlink(dir / "gone", dir / "broken");
+}
+
+}  // namespace
+
+TEST(files, existence) {
+    base_test::temp_dir dir;
+    make_one_entry_of_each_kind(dir);
     const struct {
         const char* name;
         std::string path;
@@ -218,10 +227,7 @@ TEST(files, add_to_path) {
 
 TEST(files, get_filenames_in_directory) {
     base_test::temp_dir dir;
-    base_test::touch(dir / "f");
-    fs::create_directory(dir / "sub");
-    fs::create_symlink(dir / "f", dir / "link");
-    fs::create_symlink(dir / "gone", dir / "broken");
+    make_one_entry_of_each_kind(dir);
     std::vector<std::string> names{"stale"};
     files::get_filenames_in_directory(dir.str(), names);
     std::sort(names.begin(), names.end());

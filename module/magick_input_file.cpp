@@ -30,13 +30,18 @@ struct header_values {
     boost::optional<kalvo_timecode> timecode;
 };
 
-// Header sizes are untrusted: windows and buffers hold signed 32-bit sizes.
-void check_header_size(const std::string& origin, uint64_t width, uint64_t height, const std::string& path) {
+// The values of a header of the given size. Header sizes are untrusted: windows and buffers
+// hold signed 32-bit sizes.
+header_values sized_header(const std::string& origin, uint64_t width, uint64_t height, const std::string& path) {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
         throw std::runtime_error(origin + "image size " + std::to_string(width) + " x " + std::to_string(height) +
                                  " in the header of file " + path +
                                  " is invalid, width and height must be 1 to 2147483647.");
     }
+    header_values h;
+    h.width = width;
+    h.height = height;
+    return h;
 }
 
 void write_magick_warning(const std::string& path, const Magick::Warning& warning) {
@@ -66,10 +71,8 @@ header_values ping_dpx(const boost::filesystem::path& path) {
     dpx.clean();
     dpx.read_header(path);
     const auto& information = dpx.image_information;
-    header_values h;
-    h.width = information.pixels_per_line;
-    h.height = information.lines_per_image_ele;
-    check_header_size("magick_input_file.dpx_ping() Error: ", h.width, h.height, path.native());
+    header_values h = sized_header("magick_input_file.dpx_ping() Error: ", information.pixels_per_line,
+                                   information.lines_per_image_ele, path.native());
     for (int i = 0; i < information.elements_in_use(); ++i) {
         const auto& element = information.image_element[i];
         if (element.descriptor == 51 || element.descriptor == 52) h.alpha = true;
@@ -82,10 +85,7 @@ header_values ping_dpx(const boost::filesystem::path& path) {
 
 header_values ping_png(const boost::filesystem::path& path) {
     const png_header png = read_png_header(path);
-    header_values h;
-    h.width = png.width;
-    h.height = png.height;
-    check_header_size("magick_input_file.png_ping() Error: ", h.width, h.height, path.native());
+    header_values h = sized_header("magick_input_file.png_ping() Error: ", png.width, png.height, path.native());
     h.alpha = (png.color_type & 4) != 0;
     h.depth = static_cast<uint64_t>(png.bit_depth);
     h.compression = "zip";
@@ -93,10 +93,7 @@ header_values ping_png(const boost::filesystem::path& path) {
 }
 
 header_values ping_magick(const Magick::Image& pinged, const std::string& path) {
-    header_values h;
-    h.width = pinged.columns();
-    h.height = pinged.rows();
-    check_header_size("magick_input_file() Error: ", h.width, h.height, path);
+    header_values h = sized_header("magick_input_file() Error: ", pinged.columns(), pinged.rows(), path);
     h.alpha = pinged.matte();
     h.depth = pinged.depth();
     h.compression = magick_input_file::compression_name(pinged.compressType());

@@ -8,12 +8,29 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 #include "QuelmarImageLibrary/src/color_rgba_f.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
 
 namespace quelmar_image {
 
 namespace {
+
+// Blocks from this size on are offered transparent huge pages over their whole 2 MiB pages:
+// first touch then faults 2 MiB at a time instead of 4 KiB. glibc maps blocks this large afresh;
+// smaller ones it mostly hands out again from freed heap memory, faulted in already, where the
+// advice only costs. The block itself stays where malloc places it.
+constexpr std::uintptr_t huge_page_bytes = std::uintptr_t{2} << 20;
+constexpr std::size_t huge_page_block_bytes = std::size_t{32} << 20;
+
+void offer_huge_pages(void* block, std::size_t bytes) {
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    const std::uintptr_t last = (start + bytes) & ~(huge_page_bytes - 1);
+    // Advice only: refused, the pages stay small.
+    if (last > first) static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+}
 
 std::string not_found_text(const std::string& name) {
     return "Image: Failed to access " + name + " channel.  It does not exist. \n";
@@ -106,6 +123,7 @@ T* image<T>::allocate_block(std::size_t bytes, int alignment) {
     if ((align & (align - 1)) != 0 || align % sizeof(void*) != 0) return nullptr;
     void* block = nullptr;
     if (posix_memalign(&block, align, std::max<std::size_t>(bytes, 1)) != 0) return nullptr;
+    if (bytes >= huge_page_block_bytes) offer_huge_pages(block, bytes);
     return static_cast<T*>(block);
 }
 

@@ -86,6 +86,39 @@ TEST(image_buffer, planes_and_rows_are_aligned) {
     }
 }
 
+// Planes of 32 MiB and more are offered huge pages: they keep the asked alignment, hold every
+// element, and free through every release path.
+TEST(image_buffer, large_planes_are_aligned_and_hold_every_element) {
+    struct row {
+        const char* name;
+        int width, height, alignment;
+        uintptr_t want;
+    };
+    const row rows[] = {{"just below 32 MiB, 16", 1024, 8191, 16, 16},
+                        {"32 MiB, 16", 1024, 8192, 16, 16},
+                        {"32 MiB, 2 raised to 8", 1024, 8192, 2, 8},
+                        {"odd rows above 32 MiB, 64", 1001, 8400, 64, 64},
+                        {"rows of 4 MiB, 4 MiB", 1024, 9, 1 << 22, 1 << 22}};
+    for (const auto& r : rows) {
+        image<float> img(r.width, r.height, r.alignment);
+        float* plane = img.get_buffer("R", 0);
+        ASSERT_NE(plane, nullptr) << r.name;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(plane) % r.want, 0u) << r.name;
+        for (int y = 0; y < r.height; ++y) {
+            float* row = plane_row(plane, y, img.row_stride);
+            for (int x = 0; x < r.width; ++x) row[x] = static_cast<float>(y * r.width + x);
+        }
+        const image<float> copy(img);
+        int wrong = 0;
+        for (int y = 0; y < r.height; ++y) {
+            const float* row = copy.get_buffer("R", y, false);
+            for (int x = 0; x < r.width; ++x) wrong += row[x] != static_cast<float>(y * r.width + x);
+        }
+        EXPECT_EQ(wrong, 0) << r.name;
+        image<float>::release_block(img.loan_buffer("R"), img.alignment);
+    }
+}
+
 TEST(image_buffer, zero_sized_planes_exist_and_are_not_null) {
     const int sizes[][2] = {{0, 0}, {0, 3}, {3, 0}};
     for (const auto& s : sizes) {

@@ -55,10 +55,7 @@ void cut_file_name(const std::string& name, std::string& base, std::string& exte
 
 bool has_sequence_number(const std::string& s) {
     const size_t dot = s.rfind('.');
-    const size_t slash = s.rfind('/'), backslash = s.rfind('\\');
-    size_t separator = slash;
-    if (backslash != std::string::npos && (separator == std::string::npos || backslash > separator))
-        separator = backslash;
+    const size_t separator = s.find_last_of("/\\");
     if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
         return dot > 0 && is_digit(s[dot - 1]);
     return !s.empty() && is_digit(s.back());
@@ -88,13 +85,12 @@ void split_sequence_path(const fs::path& p, fs::path& prefix, int& digits, int& 
 int extract_sequence_number(const fs::path& p) {
     std::string base, extension;
     cut_file_name(to_tstring(p.filename()), base, extension);
-    size_t start = base.size();
-    while (start > 0 && is_digit(base[start - 1])) --start;
+    const size_t start = field_start(base, base.size());
     if (start == base.size())
         throw std::runtime_error(
             "extract_sequence_number: Unsuccessfully tried to extract a sequence number from the filename \"" +
             to_tstring(p) + "\"");
-    return static_cast<int>(to_long(base.substr(field_start(base, base.size()))));
+    return static_cast<int>(to_long(base.substr(start)));
 }
 
 int extract_sequence_number(const std::string& s) { return extract_sequence_number(fs::path(normalized_directory_name(s))); }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -57,6 +58,22 @@ double parse_c_locale_double(const char* begin, char** end) {
     const double v = strtod_l(begin, end, c_locale);
     freelocale(c_locale);
     return v;
+}
+
+// The character as the single-byte classification functions take it: 0 to 255, or EOF (which
+// is neither letter nor digit) for a wide character outside that range.
+int classified(char c) { return static_cast<unsigned char>(c); }
+int classified(wchar_t c) { return c >= 0 && c <= 255 ? static_cast<int>(c) : EOF; }
+
+template <class String>
+bool valid_channel_name(const String& name) {
+    using Char = typename String::value_type;
+    if (name.empty()) return false;
+    if (!std::isalpha(classified(name[0])) && name[0] != Char('_')) return false;
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (!std::isalnum(classified(name[i])) && name[i] != Char('_')) return false;
+    }
+    return true;
 }
 
 template <class T>
@@ -161,29 +178,8 @@ data_type_t promote_types(data_type_t a, data_type_t b) {
     return larger;
 }
 
-bool is_valid_channel_name(const std::string& name) {
-    if (name.empty()) return false;
-    const unsigned char first = static_cast<unsigned char>(name[0]);
-    if (!std::isalpha(first) && first != '_') return false;
-    for (size_t i = 1; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (!std::isalnum(c) && c != '_') return false;
-    }
-    return true;
-}
-
-bool is_valid_channel_name(const std::wstring& name) {
-    // The single-byte classification covers 0 to 255; every other wide character is neither.
-    auto in_byte_range = [](wchar_t c) { return c >= 0 && c <= 255; };
-    if (name.empty()) return false;
-    const wchar_t first = name[0];
-    if (!(in_byte_range(first) && std::isalpha(static_cast<int>(first))) && first != L'_') return false;
-    for (size_t i = 1; i < name.size(); ++i) {
-        const wchar_t c = name[i];
-        if (!(in_byte_range(c) && std::isalnum(static_cast<int>(c))) && c != L'_') return false;
-    }
-    return true;
-}
+bool is_valid_channel_name(const std::string& name) { return valid_channel_name(name); }
+bool is_valid_channel_name(const std::wstring& name) { return valid_channel_name(name); }
 
 void parse_channel_value_from_string(data_type_t type, const std::string& text, char* out) {
     if (!is_valid_type(type)) return;

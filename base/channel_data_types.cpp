@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/channel_elements.h"
 #include "base/channel_string.h"
 
 namespace quelmar {
@@ -76,27 +77,22 @@ bool valid_channel_name(const String& name) {
     return true;
 }
 
-template <class T>
-T load(const char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
+using detail::load_element;
 
 template <class Char>
 void print_element(std::basic_ostream<Char>& out, data_type_t type, const char* p) {
     switch (type) {
-        case data_type_int8: out << static_cast<int>(load<int8_t>(p)); break;
-        case data_type_int16: out << load<int16_t>(p); break;
-        case data_type_int32: out << load<int32_t>(p); break;
-        case data_type_int64: out << load<int64_t>(p); break;
-        case data_type_uint8: out << static_cast<unsigned>(load<uint8_t>(p)); break;
-        case data_type_uint16: out << load<uint16_t>(p); break;
-        case data_type_uint32: out << load<uint32_t>(p); break;
-        case data_type_uint64: out << load<uint64_t>(p); break;
-        case data_type_float16: out << static_cast<float>(load<half>(p)); break;
-        case data_type_float32: out << static_cast<double>(load<float>(p)); break;
-        case data_type_float64: out << load<double>(p); break;
+        case data_type_int8: out << static_cast<int>(load_element<int8_t>(p, 0)); break;
+        case data_type_int16: out << load_element<int16_t>(p, 0); break;
+        case data_type_int32: out << load_element<int32_t>(p, 0); break;
+        case data_type_int64: out << load_element<int64_t>(p, 0); break;
+        case data_type_uint8: out << static_cast<unsigned>(load_element<uint8_t>(p, 0)); break;
+        case data_type_uint16: out << load_element<uint16_t>(p, 0); break;
+        case data_type_uint32: out << load_element<uint32_t>(p, 0); break;
+        case data_type_uint64: out << load_element<uint64_t>(p, 0); break;
+        case data_type_float16: out << static_cast<float>(load_element<half>(p, 0)); break;
+        case data_type_float32: out << static_cast<double>(load_element<float>(p, 0)); break;
+        case data_type_float64: out << load_element<double>(p, 0); break;
         case data_type_string: {
             const std::string text = string_from_channel_string(p);
             std::basic_string<Char> widened;

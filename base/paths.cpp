@@ -1,5 +1,6 @@
 #include "base/paths.h"
 
+#include <algorithm>
 #include <locale>
 #include <stdexcept>
 
@@ -15,7 +16,7 @@ namespace {
 template <class String>
 String replace_char(String s, char what, char with) {
     using Char = typename String::value_type;
-    strings::detail::string_replace(s, String(1, Char(what)), String(1, Char(with)));
+    std::replace(s.begin(), s.end(), Char(what), Char(with));
     return s;
 }
 

@@ -221,9 +221,7 @@ void steal_channels(image<T>& destination, image<T>& source) {
     std::vector<std::string> names;
     source.get_channel_names(&names);
     for (const auto& name : names) {
-        T* block = source.loan_buffer(name);
-        destination.purge_buffer(name);
-        destination.buffers[name] = block;
+        destination.buffers[name] = source.loan_buffer(name);
     }
 }
 

@@ -116,15 +116,22 @@ uint32_t* checked_line(dpx_file_io& dpx, const image_base& image, int r) {
     return dpx.image_data_element.data + static_cast<size_t>(r) * static_cast<size_t>(image.width);
 }
 
-template <class T>
-void copy_rgb_row(dpx_file_io& dpx, const image<T>& image, int r) {
+// Line r of the pixel words from the R, G and B planes; word(r, g, b) packs one pixel.
+template <class T, class Word>
+void copy_rgb_row(dpx_file_io& dpx, const image<T>& image, int r, Word word) {
     uint32_t* out = checked_line(dpx, image, r);
     const int row = image.height - 1 - r;
     const T* red = image.get_buffer("R", row, false);
     const T* green = image.get_buffer("G", row, false);
     const T* blue = image.get_buffer("B", row, false);
-    for (int x = 0; x < image.width; ++x)
-        out[x] = dpx_word(static_cast<float>(red[x]), static_cast<float>(green[x]), static_cast<float>(blue[x]));
+    for (int x = 0; x < image.width; ++x) out[x] = word(red[x], green[x], blue[x]);
+}
+
+template <class T>
+void copy_rgb_row(dpx_file_io& dpx, const image<T>& image, int r) {
+    copy_rgb_row(dpx, image, r, [](T red, T green, T blue) {
+        return dpx_word(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
+    });
 }
 
 }  // namespace
@@ -179,14 +186,10 @@ void dpx_copy_from_row(dpx_file_io& dpx, const image<float>& image, int r) { cop
 
 // An 8-bit value u becomes the code u * 4.
 void dpx_copy_from_row(dpx_file_io& dpx, const image<unsigned char>& image, int r) {
-    uint32_t* out = checked_line(dpx, image, r);
-    const int row = image.height - 1 - r;
-    const unsigned char* red = image.get_buffer("R", row, false);
-    const unsigned char* green = image.get_buffer("G", row, false);
-    const unsigned char* blue = image.get_buffer("B", row, false);
-    for (int x = 0; x < image.width; ++x)
-        out[x] = static_cast<uint32_t>(red[x]) << 24 | static_cast<uint32_t>(green[x]) << 14 |
-                 static_cast<uint32_t>(blue[x]) << 4;
+    copy_rgb_row(dpx, image, r, [](unsigned char red, unsigned char green, unsigned char blue) {
+        return static_cast<uint32_t>(red) << 24 | static_cast<uint32_t>(green) << 14 |
+               static_cast<uint32_t>(blue) << 4;
+    });
 }
 
 }  // namespace details

@@ -61,8 +61,6 @@ public:
 
     const quelmar::graphics2d::boundrect2& get_data_window() const { return m_data_window; }
     const kalvo_file_channel_map& get_file_channel_map() const { return m_file_channel_map; }
-    // Tiles opened and not yet released.
-    std::size_t get_active_tile_count() const { return m_active.size(); }
 
 private:
     // Opens the tiles starting by frame row `last`, releases those ending before `first` and

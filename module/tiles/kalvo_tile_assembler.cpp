@@ -135,7 +135,11 @@ void kalvo_tile_assembler::write_to_file(const boost::filesystem::path& path, co
     int rows_per_band = 1;
     const boost::shared_ptr<output_image_file> file = open_output_file(path, info, rows_per_band);
     if (kalvo_window::is_empty(m_data_window)) {
-        file->write_block_of_scanlines(*kalvo_image::create_kalvo_image(1, 1, m_channels), 0);
+        // The pixel's data window is empty like the output's: an ImageMagick writer writes its
+        // file once a block reaches the end of the output's data window.
+        const boost::shared_ptr<kalvo_image> pixel = kalvo_image::create_kalvo_image(1, 1, m_channels);
+        pixel->make_data_window_empty();
+        file->write_block_of_scanlines(*pixel, 0);
         progress << "Assembling Progress: 100%" << std::endl;
     } else {
         write_bands(*file, rows_per_band, progress);

@@ -278,12 +278,7 @@ float file_value(int x, int y) { return static_cast<float>(1 + x + 100 * y); }
 
 // An OpenEXR tile file holding file_value in R over `data`.
 kalvo_image exr_tile(const std::string& path, const boundrect2& data, const boundrect2& display) {
-    Imf::Header header(Imath::Box2i(Imath::V2i(display.minimum.x, display.minimum.y),
-                                    Imath::V2i(display.maximum.x, display.maximum.y)),
-                       Imath::Box2i(Imath::V2i(data.minimum.x, data.minimum.y),
-                                    Imath::V2i(data.maximum.x, data.maximum.y)));
-    header.channels().insert("R", Imf::Channel(Imf::FLOAT));
-    write_peer_exr(path, header, file_value);
+    write_float_r_exr(path, data, display, file_value);
     py_image_info info;
     return kalvo_image(boost::filesystem::path(path), info);
 }

@@ -15,8 +15,9 @@ using quelmar::graphics2d::boundrect2;
 
 namespace {
 
-// Where the tile's data lies in the frame, cut to the tile's own rectangle. A file image cropped
-// before loading keeps its file's data window, with the file's bottom row on the frame's.
+// Where the tile's data lies in the frame, cut to the tile's own rectangle: data wholly outside it
+// is not visible at all. A file image cropped before loading keeps its file's data window, with
+// the file's bottom row on the frame's.
 boundrect2 visible_region(const kalvo_tile_info& tile, int frame_height) {
     const boundrect2 data = tile.source->get_original_data_window();
     const boundrect2 display = tile.source->get_original_display_window();
@@ -42,14 +43,14 @@ boundrect2 bounding_box(const boundrect2& a, const boundrect2& b) {
 }
 
 template <class T, class Compare>
-void push(std::vector<T>& heap, const T& value) {
+void push(std::vector<T>& heap, const T& value, Compare compare) {
     heap.push_back(value);
-    std::push_heap(heap.begin(), heap.end(), Compare());
+    std::push_heap(heap.begin(), heap.end(), compare);
 }
 
 template <class T, class Compare>
-T pop(std::vector<T>& heap) {
-    std::pop_heap(heap.begin(), heap.end(), Compare());
+T pop(std::vector<T>& heap, Compare compare) {
+    std::pop_heap(heap.begin(), heap.end(), compare);
     T value = heap.back();
     heap.pop_back();
     return value;
@@ -83,21 +84,20 @@ void kalvo_tile_assembler::add_tiles(const std::vector<boost::shared_ptr<kalvo_t
         } else if (!kalvo_window::is_empty(region)) {
             m_data_window = bounding_box(m_data_window, region);
         }
-        push<boost::shared_ptr<kalvo_tile_info>, compare_tile_min>(m_pending, tile);
+        push(m_pending, tile, compare_tile_min());
     }
     m_data_window = kalvo_window::intersection(m_data_window, m_clamp_window);
 }
 
 void kalvo_tile_assembler::set_active_tiles(int first, int last) {
     while (!m_pending.empty() && m_pending.front()->top <= last) {
-        push<boost::shared_ptr<kalvo_tile>, compare_tile_max>(
-            m_active, boost::make_shared<kalvo_tile>(*m_pending.front(), m_height));
-        pop<boost::shared_ptr<kalvo_tile_info>, compare_tile_min>(m_pending);
+        push(m_active, boost::make_shared<kalvo_tile>(*m_pending.front(), m_height), compare_tile_max());
+        pop(m_pending, compare_tile_min());
     }
     while (!m_active.empty() && m_active.front()->last_row < first) {
-        pop<boost::shared_ptr<kalvo_tile>, compare_tile_max>(m_active);
+        pop(m_active, compare_tile_max());
     }
-    for (const auto& tile : m_active) push<boost::shared_ptr<kalvo_tile>, compare_tile_num>(m_current, tile);
+    for (const auto& tile : m_active) push(m_current, tile, compare_tile_num());
 }
 
 boost::shared_ptr<kalvo_image> kalvo_tile_assembler::get_next_block_of_scanlines(int first, int last) {
@@ -106,7 +106,7 @@ boost::shared_ptr<kalvo_image> kalvo_tile_assembler::get_next_block_of_scanlines
     auto band = kalvo_image::create_kalvo_image(kalvo_window::width(m_data_window), last - first + 1, m_channels);
     set_active_tiles(first_row, last_row);
     while (!m_current.empty()) {
-        const auto tile = pop<boost::shared_ptr<kalvo_tile>, compare_tile_num>(m_current);
+        const auto tile = pop(m_current, compare_tile_num());
         const int v = std::max(first_row - tile->top, 0);
         const int e = std::min(tile->last_row, last_row) - tile->top + 1;
         const boost::shared_ptr<kalvo_image> region = tile->read_rows(v, e);

@@ -1,5 +1,7 @@
 #include "module/tiles/kalvo_tile.h"
 
+#include <algorithm>
+
 #include "module/image/kalvo_image.h"
 #include "module/image/kalvo_window.h"
 #include "module/tiles/kalvo_tile_info.h"
@@ -14,8 +16,13 @@ kalvo_tile::kalvo_tile(const kalvo_tile_info& info, int frame_height)
       row_offset(frame_height - kalvo_window::height(info.source->get_original_display_window())),
       reader(info.source->create_reader()) {}
 
-boost::shared_ptr<kalvo_image> kalvo_tile::read_rows(int first, int end) const {
-    if (crop_in_sync) return reader->read_region(0, first, right - left + 1, end);
-    const int shift = top - row_offset;
-    return reader->read_region(left, first + shift, right + 1, end + shift);
+boost::shared_ptr<kalvo_image> kalvo_tile::read_rows(int first, int end, int x0, int x1) const {
+    const int from = std::max(x0, left);
+    const int to = std::min(x1, right);
+    if (from > to) return boost::shared_ptr<kalvo_image>();
+    // Region coordinates: the tile's own from its left column and top row; those of the file for
+    // a file image cropped before loading, whose columns keep their numbers in the frame.
+    const int origin = crop_in_sync ? left : 0;
+    const int shift = crop_in_sync ? 0 : top - row_offset;
+    return reader->read_region(from - origin, first + shift, to - origin + 1, end + shift);
 }

@@ -12,8 +12,10 @@ struct kalvo_tile {
     // Opens the tile's reader: for a file-backed tile this reopens and re-checks its file.
     kalvo_tile(const kalvo_tile_info& info, int frame_height);
 
-    // Tile rows [first, end), counted from the tile's top row, over the tile's whole width.
-    boost::shared_ptr<kalvo_image> read_rows(int first, int end) const;
+    // Tile rows [first, end), counted from the tile's top row, over the tile's columns that lie in
+    // frame columns x0..x1; null when there are none. The region's first column is frame column
+    // max(x0, left).
+    boost::shared_ptr<kalvo_image> read_rows(int first, int end, int x0, int x1) const;
 
     int number;
     int left;

@@ -109,11 +109,15 @@ boost::shared_ptr<kalvo_image> kalvo_tile_assembler::get_next_block_of_scanlines
         const auto tile = pop(m_current, compare_tile_num());
         const int v = std::max(first_row - tile->top, 0);
         const int e = std::min(tile->last_row, last_row) - tile->top + 1;
-        const boost::shared_ptr<kalvo_image> region = tile->read_rows(v, e);
+        // Only the columns inside the band: the band never grows, so it is never copied.
+        const boost::shared_ptr<kalvo_image> region =
+            tile->read_rows(v, e, m_data_window.minimum.x, m_data_window.maximum.x);
+        if (!region) continue;
         for (const auto& name : m_channels) {
             if (!region->has_channel(name)) region->set_channel(name, name == "a" || name == "A" ? 1.0f : 0.0f);
         }
-        kalvo_image::copy_y_down(band.get(), *region, tile->left - m_data_window.minimum.x,
+        kalvo_image::copy_y_down(band.get(), *region,
+                                 std::max(tile->left, m_data_window.minimum.x) - m_data_window.minimum.x,
                                  std::max(tile->top - first_row, 0), m_channels);
     }
     return band;

@@ -23,9 +23,11 @@ using kalvo_window::make;
 using tile_list = std::vector<boost::shared_ptr<kalvo_tile_info>>;
 using channel_values = std::map<std::string, float>;
 
-// Which readers the tiles of one test opened, in order, and whether each is still held.
+// Which readers the tiles of one test opened, in order, whether each is still held, and the
+// regions read from them.
 struct reader_log {
     std::vector<std::pair<std::string, boost::weak_ptr<kalvo_image_reader>>> readers;
+    std::vector<std::string> regions;
 
     std::vector<std::string> opened() const {
         std::vector<std::string> names;
@@ -41,6 +43,24 @@ struct reader_log {
     }
 };
 
+class logged_reader : public kalvo_image_reader {
+public:
+    logged_reader(boost::shared_ptr<kalvo_image_reader> reader, std::string name, reader_log* log)
+        : m_reader(std::move(reader)), m_name(std::move(name)), m_log(log) {}
+    boost::shared_ptr<float_image> read_image() override { return m_reader->read_image(); }
+    boost::shared_ptr<kalvo_image> read_region(int x0, int y0, int x1, int y1) override {
+        m_log->regions.push_back(m_name + " " + std::to_string(x0) + "," + std::to_string(y0) + "," +
+                                 std::to_string(x1) + "," + std::to_string(y1));
+        return m_reader->read_region(x0, y0, x1, y1);
+    }
+    void clean() override { m_reader->clean(); }
+
+private:
+    boost::shared_ptr<kalvo_image_reader> m_reader;
+    std::string m_name;
+    reader_log* m_log;
+};
+
 // An in-memory tile that notes every reader made from it, clones included.
 class logged_source : public kalvo_in_memory_source {
 public:
@@ -48,7 +68,7 @@ public:
         : kalvo_in_memory_source(source), m_name(std::move(name)), m_log(log) {}
     boost::shared_ptr<kalvo_image_source> clone() const override { return boost::make_shared<logged_source>(*this); }
     boost::shared_ptr<kalvo_image_reader> create_reader() const override {
-        auto reader = kalvo_in_memory_source::create_reader();
+        auto reader = boost::make_shared<logged_reader>(kalvo_in_memory_source::create_reader(), m_name, m_log);
         m_log->readers.emplace_back(m_name, reader);
         return reader;
     }
@@ -261,6 +281,40 @@ TEST(kalvo_tile_assembler, tiles_are_opened_by_their_band_and_released_after_it)
         assembler.get_next_block_of_scanlines(b.first, b.last);
         EXPECT_EQ(log.opened(), b.opened) << "band " << b.first;
         EXPECT_EQ(log.held(), b.held) << "band " << b.first;
+    }
+}
+
+// Tiles hanging over the frame's edges are read only over the frame's columns, and a tile beside
+// the frame is not read at all: the band never grows past the frame.
+TEST(kalvo_tile_assembler, tiles_are_read_only_over_the_frame_columns) {
+    reader_log log;
+    // Frame 8 × 4, y down: "left" x -3..2, y 0..1; "right" x 5..10, y 2..3; "away" x 20..21, y 2..3.
+    const std::vector<placed> tiles = {
+        {logged_tile(tile_image(6, 2, {{"R", 1}}), "left", &log), -3, 2},
+        {logged_tile(tile_image(6, 2, {{"R", 2}}), "right", &log), 5, 0},
+        {logged_tile(tile_image(2, 2, {{"R", 3}}), "away", &log), 20, 0},
+    };
+    struct case_t {
+        int band_rows;
+        std::vector<std::string> regions;
+    };
+    const case_t cases[] = {
+        {4, {"left 3,0,6,2", "right 0,0,3,2"}},
+        {3, {"left 3,0,6,2", "right 0,0,3,1", "right 0,1,3,2"}},
+    };
+    for (const auto& c : cases) {
+        log = reader_log();
+        kalvo_tile_assembler assembler(8, 4, {"R"});
+        assembler.add_tiles(tile_infos(tiles));
+        ASSERT_EQ(assembler.get_data_window(), make(0, 0, 7, 3));
+        const frame f = assemble(assembler, {"R"}, c.band_rows);
+        EXPECT_EQ(log.regions, c.regions) << c.band_rows;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const float want = y < 2 ? (x <= 2 ? 1 : 0) : (x >= 5 ? 2 : 0);
+                EXPECT_EQ(f.at("R", x, y), want) << c.band_rows << " at " << x << "," << y;
+            }
+        }
     }
 }
 

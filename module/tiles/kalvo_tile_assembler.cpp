@@ -155,7 +155,7 @@ void kalvo_tile_assembler::write_bands(output_image_file& file, int rows_per_ban
     const int rows = kalvo_window::height(m_data_window);
     int threshold = 1;
     for (int first = 0; first < rows;) {
-        const int last = static_cast<int>(std::min<long long>(static_cast<long long>(first) + rows_per_band - 1, rows - 1));
+        const int last = static_cast<int>(std::min<long long>(1LL * first + rows_per_band - 1, rows - 1));
         {
             // Released before the next band is built.
             const boost::shared_ptr<kalvo_image> band = get_next_block_of_scanlines(first, last);

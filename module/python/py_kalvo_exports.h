@@ -8,5 +8,7 @@
 void export_image_info();
 // Image.
 void export_image();
+// TileAssembler.
+void export_assembler();
 // Timecode (SMPTE timecode).
 void export_timecode();

@@ -8,5 +8,7 @@
 void export_image_info();
 // Image.
 void export_image();
+// LUT (colour look-up tables).
+void export_lut();
 // Timecode (SMPTE timecode).
 void export_timecode();

@@ -2,10 +2,9 @@
 
 #include <stdexcept>
 
+#include "module/colour/indexed_curve.h"
 #include "module/colour/lut_planes.h"
 
-using quelmar::math::lookup_lut_pairaccessor;
-using quelmar::math::passthru_pair_accessor;
 
 namespace {
 
@@ -21,14 +20,14 @@ kalvo_asc_cdl_lut::kalvo_asc_cdl_lut(const quelmar::graphics2d::linear_interpola
 void kalvo_asc_cdl_lut::apply_lut(kalvo_image* image) {
     lut_planes planes;
     if (!find_lut_planes(image, "Image is missing one or more of the required R, G, B channels.", planes)) return;
-    const auto& red = m_lut.red.samples;
-    const auto& green = m_lut.green.samples;
-    const auto& blue = m_lut.blue.samples;
+    const indexed_curve red(m_lut.red.samples);
+    const indexed_curve green(m_lut.green.samples);
+    const indexed_curve blue(m_lut.blue.samples);
     const float saturation = m_saturation;
     for_each_rgb_pixel(planes, [&](float& r, float& g, float& b) {
-        const float sr = lookup_lut_pairaccessor<passthru_pair_accessor>(red, r);
-        const float sg = lookup_lut_pairaccessor<passthru_pair_accessor>(green, g);
-        const float sb = lookup_lut_pairaccessor<passthru_pair_accessor>(blue, b);
+        const float sr = red(r);
+        const float sg = green(g);
+        const float sb = blue(b);
         const float luma = 0.2126f * sr + 0.7152f * sg + 0.0722f * sb;
         r = clamp_unit((sr - luma) * saturation + luma);
         g = clamp_unit((sg - luma) * saturation + luma);

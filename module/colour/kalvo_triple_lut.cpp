@@ -2,24 +2,23 @@
 
 #include <utility>
 
+#include "module/colour/indexed_curve.h"
 #include "module/colour/lut_planes.h"
 
 using quelmar::graphics2d::linear_interpolated_lut;
-using quelmar::math::lookup_lut_pairaccessor;
-using quelmar::math::passthru_pair_accessor;
 
 kalvo_triple_lut::kalvo_triple_lut(const quelmar::graphics2d::linear_interpolated_triple_lut& lut) : m_lut(lut) {}
 
 void kalvo_triple_lut::apply_lut(kalvo_image* image) {
     lut_planes planes;
     if (!find_lut_planes(image, "Image is missing one or more of the required R, G, B channels.", planes)) return;
-    const auto& red = m_lut.red.samples;
-    const auto& green = m_lut.green.samples;
-    const auto& blue = m_lut.blue.samples;
+    const indexed_curve red(m_lut.red.samples);
+    const indexed_curve green(m_lut.green.samples);
+    const indexed_curve blue(m_lut.blue.samples);
     for_each_rgb_pixel(planes, [&](float& r, float& g, float& b) {
-        r = lookup_lut_pairaccessor<passthru_pair_accessor>(red, r);
-        g = lookup_lut_pairaccessor<passthru_pair_accessor>(green, g);
-        b = lookup_lut_pairaccessor<passthru_pair_accessor>(blue, b);
+        r = red(r);
+        g = green(g);
+        b = blue(b);
     });
 }
 

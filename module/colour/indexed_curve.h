@@ -41,3 +41,13 @@ private:
     // Per cell, a starting index in [1, n - 1] for the walk; empty when the grid is not used.
     std::vector<int> m_cells;
 };
+
+// The three curves of a table, each indexed.
+struct indexed_triple {
+    explicit indexed_triple(const quelmar::graphics2d::linear_interpolated_triple_lut& lut)
+        : red(lut.red.samples), green(lut.green.samples), blue(lut.blue.samples) {}
+
+    indexed_curve red;
+    indexed_curve green;
+    indexed_curve blue;
+};

@@ -19,15 +19,13 @@ kalvo_asc_cdl_lut::kalvo_asc_cdl_lut(const quelmar::graphics2d::linear_interpola
 
 void kalvo_asc_cdl_lut::apply_lut(kalvo_image* image) {
     lut_planes planes;
-    if (!find_lut_planes(image, "Image is missing one or more of the required R, G, B channels.", planes)) return;
-    const indexed_curve red(m_lut.red.samples);
-    const indexed_curve green(m_lut.green.samples);
-    const indexed_curve blue(m_lut.blue.samples);
+    if (!find_lut_planes(image, curve_lut_missing_rgb, planes)) return;
+    const indexed_triple curves(m_lut);
     const float saturation = m_saturation;
     for_each_rgb_pixel(planes, [&](float& r, float& g, float& b) {
-        const float sr = red(r);
-        const float sg = green(g);
-        const float sb = blue(b);
+        const float sr = curves.red(r);
+        const float sg = curves.green(g);
+        const float sb = curves.blue(b);
         const float luma = 0.2126f * sr + 0.7152f * sg + 0.0722f * sb;
         r = clamp_unit((sr - luma) * saturation + luma);
         g = clamp_unit((sg - luma) * saturation + luma);

@@ -11,14 +11,12 @@ kalvo_triple_lut::kalvo_triple_lut(const quelmar::graphics2d::linear_interpolate
 
 void kalvo_triple_lut::apply_lut(kalvo_image* image) {
     lut_planes planes;
-    if (!find_lut_planes(image, "Image is missing one or more of the required R, G, B channels.", planes)) return;
-    const indexed_curve red(m_lut.red.samples);
-    const indexed_curve green(m_lut.green.samples);
-    const indexed_curve blue(m_lut.blue.samples);
+    if (!find_lut_planes(image, curve_lut_missing_rgb, planes)) return;
+    const indexed_triple curves(m_lut);
     for_each_rgb_pixel(planes, [&](float& r, float& g, float& b) {
-        r = red(r);
-        g = green(g);
-        b = blue(b);
+        r = curves.red(r);
+        g = curves.green(g);
+        b = curves.blue(b);
     });
 }
 

@@ -17,6 +17,9 @@ struct lut_planes {
     int row_stride = 0;
 };
 
+// The curve tables' error for an image without "R", "G" or "B".
+const char* const curve_lut_missing_rgb = "Image is missing one or more of the required R, G, B channels.";
+
 // False, with nothing loaded, when the image's data window is empty. Otherwise loads the image
 // and fills `planes`; a missing "R", "G" or "B" throws std::runtime_error(missing_message) and a
 // null image std::invalid_argument.

@@ -28,6 +28,11 @@ def write(path, planes):
     for y in range(height):
         data = b"".join(numpy.ascontiguousarray(planes[n][y], dtype="<f4").tobytes() for n in names)
         chunks.append(struct.pack("<ii", y, len(data)) + data)
+    write_scanline_file(path, header, chunks)
+
+
+def write_scanline_file(path, header, chunks):
+    """Writes the header, the offset table of the chunks and the chunks."""
     offsets, at = [], len(header) + 8 * len(chunks)
     for chunk in chunks:
         offsets.append(at)

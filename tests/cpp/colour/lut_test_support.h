@@ -8,6 +8,7 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_image.h"
 #include "module/image/kalvo_window.h"
+#include "tests/cpp/image/image_test_support.h"
 
 namespace lut_test {
 
@@ -53,14 +54,6 @@ inline std::vector<float> channel_values(const kalvo_image& image, const std::st
     return std::vector<float>(row, row + pixels.width);
 }
 
-template <class F>
-std::string error_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using core_test::error_of;
 
 }  // namespace lut_test

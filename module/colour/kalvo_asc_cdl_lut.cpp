@@ -5,7 +5,6 @@
 #include "module/colour/indexed_curve.h"
 #include "module/colour/lut_planes.h"
 
-
 namespace {
 
 // Lets a NaN through: no comparison holds for it.
@@ -13,8 +12,7 @@ inline float clamp_unit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v
 
 }  // namespace
 
-kalvo_asc_cdl_lut::kalvo_asc_cdl_lut(const quelmar::graphics2d::linear_interpolated_triple_lut& lut,
-                                     float saturation)
+kalvo_asc_cdl_lut::kalvo_asc_cdl_lut(const quelmar::graphics2d::linear_interpolated_triple_lut& lut, float saturation)
     : m_lut(lut), m_saturation(saturation) {}
 
 void kalvo_asc_cdl_lut::apply_lut(kalvo_image* image) {
@@ -33,8 +31,6 @@ void kalvo_asc_cdl_lut::apply_lut(kalvo_image* image) {
     });
 }
 
-kalvo_base_lut* kalvo_asc_cdl_lut::create_inverse() {
-    throw std::runtime_error("An ASC CDL LUT can't be inverted.");
-}
+kalvo_base_lut* kalvo_asc_cdl_lut::create_inverse() { throw std::runtime_error("An ASC CDL LUT can't be inverted."); }
 
 kalvo_base_lut* kalvo_asc_cdl_lut::clone() const { return new kalvo_asc_cdl_lut(m_lut, m_saturation); }

@@ -74,9 +74,11 @@ void kalvo_base_ocio_lut::apply_lut(kalvo_image* image) {
     const OCIO::CPUProcessor& cpu = *m_cpu_processor;
     // Each block of rows is one planar image; the processor's apply is const and keeps no state.
     quelmar_image::for_row_blocks(0, planes.height, [&](int y0, int y1) {
-        auto row = [&](float* plane) { return plane ? quelmar_image::plane_row(plane, y0, planes.row_stride) : nullptr; };
-        OCIO::PlanarImageDesc block(row(planes.r), row(planes.g), row(planes.b), row(planes.a), planes.width,
-                                    y1 - y0, OCIO::BIT_DEPTH_F32, sizeof(float), planes.row_stride);
+        auto row = [&](float* plane) {
+            return plane ? quelmar_image::plane_row(plane, y0, planes.row_stride) : nullptr;
+        };
+        OCIO::PlanarImageDesc block(row(planes.r), row(planes.g), row(planes.b), row(planes.a), planes.width, y1 - y0,
+                                    OCIO::BIT_DEPTH_F32, sizeof(float), planes.row_stride);
         cpu.apply(block);
     });
 }

@@ -21,16 +21,22 @@ kalvo_ocio_file_lut* kalvo_ocio_file_lut::create_ocio_lut_from_file(const std::s
     transform->setInterpolation(OCIO::INTERP_LINEAR);
     OCIO::ConstProcessorRcPtr processor;
     switch (direction) {
-        case kalvo_lut_direction::unknown: processor = config->getProcessor(transform); break;
-        case kalvo_lut_direction::forward: processor = config->getProcessor(transform, OCIO::TRANSFORM_DIR_FORWARD); break;
-        case kalvo_lut_direction::inverse: processor = config->getProcessor(transform, OCIO::TRANSFORM_DIR_INVERSE); break;
+        case kalvo_lut_direction::unknown:
+            processor = config->getProcessor(transform);
+            break;
+        case kalvo_lut_direction::forward:
+            processor = config->getProcessor(transform, OCIO::TRANSFORM_DIR_FORWARD);
+            break;
+        case kalvo_lut_direction::inverse:
+            processor = config->getProcessor(transform, OCIO::TRANSFORM_DIR_INVERSE);
+            break;
     }
     return new kalvo_ocio_file_lut(processor, filename, direction);
 }
 
 kalvo_base_lut* kalvo_ocio_file_lut::create_inverse() {
-    const kalvo_lut_direction inverse = m_direction == kalvo_lut_direction::inverse ? kalvo_lut_direction::forward
-                                                                                    : kalvo_lut_direction::inverse;
+    const kalvo_lut_direction inverse =
+        m_direction == kalvo_lut_direction::inverse ? kalvo_lut_direction::forward : kalvo_lut_direction::inverse;
     return create_ocio_lut_from_file(m_filename, inverse);
 }
 

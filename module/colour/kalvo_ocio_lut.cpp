@@ -6,8 +6,7 @@ kalvo_ocio_lut::kalvo_ocio_lut(const OCIO::ConstProcessorRcPtr& processor, const
                                const std::string& out)
     : kalvo_base_ocio_lut(processor), m_in(in), m_out(out) {}
 
-kalvo_ocio_lut* kalvo_ocio_lut::create_ocio_lut(const std::string& color_space_in,
-                                                const std::string& color_space_out) {
+kalvo_ocio_lut* kalvo_ocio_lut::create_ocio_lut(const std::string& color_space_in, const std::string& color_space_out) {
     init_ocio_config(false, std::wstring());
     const OCIO::ConstProcessorRcPtr processor =
         OCIO::GetCurrentConfig()->getProcessor(color_space_in.c_str(), color_space_out.c_str());

@@ -204,8 +204,8 @@ void export_lut() {
         .def("__deepcopy__", &deep_copy, new_lut(), (bp::arg("self"), bp::arg("memo")))
         .def("Apply", &apply, (bp::arg("self"), bp::arg("image")), apply_doc)
         .def("Inverse", &inverse, new_lut(), (bp::arg("self")), inverse_doc)
-        .def("CreateCineon", &create_cineon_lut, new_lut(),
-             (bp::arg("blackLevel") = 95, bp::arg("whiteLevel") = 685), cineon_doc)
+        .def("CreateCineon", &create_cineon_lut, new_lut(), (bp::arg("blackLevel") = 95, bp::arg("whiteLevel") = 685),
+             cineon_doc)
         .staticmethod("CreateCineon")
         .def("CreateAlexaV3LogC", &create_alexa_v3_log_c, new_lut(), alexa_doc)
         .staticmethod("CreateAlexaV3LogC")
@@ -218,15 +218,13 @@ void export_lut() {
         .def("CreateASCCDL", &create_asc_cdl_lut, new_lut(),
              (bp::arg("slope"), bp::arg("offset"), bp::arg("power"), bp::arg("saturation") = 1), asc_cdl_doc)
         .staticmethod("CreateASCCDL")
-        .def("SetOCIOConfig", &kalvo_base_ocio_lut::set_ocio_config, (bp::arg("path") = std::wstring()),
-             set_config_doc)
+        .def("SetOCIOConfig", &kalvo_base_ocio_lut::set_ocio_config, (bp::arg("path") = std::wstring()), set_config_doc)
         .staticmethod("SetOCIOConfig")
         .def("ClearOCIOCaches", &kalvo_base_ocio_lut::clear_all_caches, clear_caches_doc)
         .staticmethod("ClearOCIOCaches")
         .def("CreateOCIOProcessor", &create_ocio_lut, new_lut(), (bp::arg("colorSpaceIn"), bp::arg("colorSpaceOut")),
              ocio_doc)
         .staticmethod("CreateOCIOProcessor")
-        .def("CreateOCIOProcessorFromFile", &create_ocio_lut_from_file, new_lut(), (bp::arg("filename")),
-             ocio_file_doc)
+        .def("CreateOCIOProcessorFromFile", &create_ocio_lut_from_file, new_lut(), (bp::arg("filename")), ocio_file_doc)
         .staticmethod("CreateOCIOProcessorFromFile");
 }

@@ -22,7 +22,9 @@ using quelmar::math::lookup_lut_pairaccessor;
 using quelmar::math::passthru_pair_accessor;
 namespace factories = kalvo_lut_factories;
 
-float lookup(const sample_list& samples, float v) { return lookup_lut_pairaccessor<passthru_pair_accessor>(samples, v); }
+float lookup(const sample_list& samples, float v) {
+    return lookup_lut_pairaccessor<passthru_pair_accessor>(samples, v);
+}
 
 TEST(curve_lut_factories, srgb_rec709_and_logc_lists) {
     struct case_t {
@@ -58,8 +60,8 @@ TEST(curve_lut_factories, logc_takes_the_linear_branch_up_to_its_cut) {
     std::unique_ptr<kalvo_triple_lut> lut(factories::create_alexa_v3_log_c());
     for (const auto& s : lut->get_lut().red.samples) {
         const double x = s.first;
-        const double want = x > 0.010591 ? 0.24719 * std::log10(5.555556 * x + 0.052272) + 0.385537
-                                         : 5.367655 * x + 0.092809;
+        const double want =
+            x > 0.010591 ? 0.24719 * std::log10(5.555556 * x + 0.052272) + 0.385537 : 5.367655 * x + 0.092809;
         ASSERT_NEAR(s.second, want, 1e-6) << x;
     }
 }
@@ -114,7 +116,8 @@ TEST(asc_cdl_factory, refusals_in_order) {
 }
 
 TEST(asc_cdl_factory, curves_clamp_before_the_power) {
-    std::unique_ptr<kalvo_asc_cdl_lut> lut(factories::create_asc_cdl_lut({2, 1, 0.5f}, {-0.5f, 0.1f, 0}, {2, 1, 0.5f}, 0.3f));
+    std::unique_ptr<kalvo_asc_cdl_lut> lut(
+        factories::create_asc_cdl_lut({2, 1, 0.5f}, {-0.5f, 0.1f, 0}, {2, 1, 0.5f}, 0.3f));
     EXPECT_EQ(lut->get_saturation(), 0.3f);
     const sample_list* curves[] = {&lut->get_lut().red.samples, &lut->get_lut().green.samples,
                                    &lut->get_lut().blue.samples};
@@ -131,10 +134,16 @@ TEST(asc_cdl_factory, curves_clamp_before_the_power) {
 
 // Every table, applied: R, G, B through the curves, every other channel kept bit for bit.
 TEST(curve_luts, apply_transforms_rgb_and_keeps_other_channels) {
-    const std::vector<float> values = {-0.5f, 0.0f, 0.001f, 0.18f, 0.5f, 1.0f, 2.0f,
-                                       std::numeric_limits<float>::quiet_NaN()};
-    const std::vector<float> odd = {-0.0f, 1e-40f, 65504.5f, -7.25f, std::numeric_limits<float>::infinity(),
-                                    3e38f, std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    const std::vector<float> values = {-0.5f, 0.0f, 0.001f, 0.18f,
+                                       0.5f,  1.0f, 2.0f,   std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<float> odd = {-0.0f,
+                                    1e-40f,
+                                    65504.5f,
+                                    -7.25f,
+                                    std::numeric_limits<float>::infinity(),
+                                    3e38f,
+                                    std::numeric_limits<float>::quiet_NaN(),
+                                    1.0f};
     std::unique_ptr<kalvo_triple_lut> rec709(factories::create_rec709_lut());
     kalvo_image image = row_image(values, {"A", "Z"}, odd);
     rec709->apply_lut(&image);
@@ -165,7 +174,8 @@ TEST(curve_luts, asc_cdl_saturation_luma_clamp_and_nan) {
         float saturation;
     };
     for (const case_t c : {case_t{"luma only", 0.0f}, case_t{"plain", 1.0f}, case_t{"strong", 4.0f}}) {
-        std::unique_ptr<kalvo_asc_cdl_lut> lut(factories::create_asc_cdl_lut({1.1f, 0.9f, 1}, {0.05f, 0, 0}, {1, 1.4f, 1}, c.saturation));
+        std::unique_ptr<kalvo_asc_cdl_lut> lut(
+            factories::create_asc_cdl_lut({1.1f, 0.9f, 1}, {0.05f, 0, 0}, {1, 1.4f, 1}, c.saturation));
         kalvo_image image = row_image(values, {"A"}, {0.5f, 0.5f, 0.5f, 0.5f});
         lut->apply_lut(&image);
         const auto r = channel_values(image, "R"), g = channel_values(image, "G"), b = channel_values(image, "B");
@@ -223,10 +233,12 @@ TEST(curve_luts, inverse_clone_and_refused_inverse) {
     EXPECT_EQ(dynamic_cast<const kalvo_triple_lut&>(*twice).get_lut().blue.samples, gamma->get_lut().blue.samples);
 
     std::unique_ptr<kalvo_asc_cdl_lut> cdl(factories::create_asc_cdl_lut({1.2f, 1, 1}, {0, 0, 0}, {1, 2, 1}, 0.5f));
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(error_of([&] { delete cdl->create_inverse(); }), "An ASC CDL LUT can't be inverted.");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(error_of([&] { delete cdl->create_inverse(); }), "An ASC CDL LUT can't be inverted.");
 
     const std::vector<float> values = {0.0f, 0.2f, 0.7f, 1.3f};
-    for (kalvo_base_lut* source : {static_cast<kalvo_base_lut*>(gamma.get()), static_cast<kalvo_base_lut*>(cdl.get())}) {
+    for (kalvo_base_lut* source :
+         {static_cast<kalvo_base_lut*>(gamma.get()), static_cast<kalvo_base_lut*>(cdl.get())}) {
         std::unique_ptr<kalvo_base_lut> copy(source->clone());
         kalvo_image a = row_image(values), b = row_image(values);
         source->apply_lut(&a);

@@ -34,7 +34,8 @@ std::vector<float> probe_values(const sample_list& samples) {
     std::uniform_real_distribution<float> wide(-2.0f, 16.0f);
     for (int i = 0; i < 20000; ++i) values.push_back(wide(random));
     const float inf = std::numeric_limits<float>::infinity();
-    for (float v : {-inf, inf, std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e-40f, -3e38f, 3e38f}) values.push_back(v);
+    for (float v : {-inf, inf, std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e-40f, -3e38f, 3e38f})
+        values.push_back(v);
     return values;
 }
 
@@ -53,12 +54,15 @@ TEST(indexed_curve, gives_the_bisection_results_bit_for_bit) {
     add_triple("Cineon", factories::create_cineon_lut(95, 685));
     add_triple("Cineon black above white", factories::create_cineon_lut(700, 685));
     add_triple("Cineon black at white", factories::create_cineon_lut(685, 685));
-    for (float g : {2.2f, 0.45f, 1.0f, 0.0f, 1e16f}) add_triple("gamma " + std::to_string(g), factories::create_gamma_lut(g));
-    std::unique_ptr<kalvo_asc_cdl_lut> cdl(factories::create_asc_cdl_lut({2, 0.5f, 1}, {-0.5f, 0.3f, 0}, {1.5f, 1, 0.7f}, 1));
+    for (float g : {2.2f, 0.45f, 1.0f, 0.0f, 1e16f})
+        add_triple("gamma " + std::to_string(g), factories::create_gamma_lut(g));
+    std::unique_ptr<kalvo_asc_cdl_lut> cdl(
+        factories::create_asc_cdl_lut({2, 0.5f, 1}, {-0.5f, 0.3f, 0}, {1.5f, 1, 0.7f}, 1));
     lists.emplace_back("CDL red", cdl->get_lut().red.samples);
     lists.emplace_back("CDL green", cdl->get_lut().green.samples);
-    lists.emplace_back("vertical steps", sample_list{{0, 0}, {0.25f, 0.1f}, {0.25f, 0.6f}, {0.5f, 0.7f}, {0.5f, 0.7f},
-                                                     {0.5f, 0.9f}, {1, 1}});
+    lists.emplace_back(
+        "vertical steps",
+        sample_list{{0, 0}, {0.25f, 0.1f}, {0.25f, 0.6f}, {0.5f, 0.7f}, {0.5f, 0.7f}, {0.5f, 0.9f}, {1, 1}});
     lists.emplace_back("vertical ends", sample_list{{0, 0}, {0, 0.5f}, {0.5f, 0.6f}, {1, 0.7f}, {1, 1}});
     lists.emplace_back("empty", sample_list{});
     lists.emplace_back("one sample", sample_list{{0.5f, 2}});
@@ -68,7 +72,8 @@ TEST(indexed_curve, gives_the_bisection_results_bit_for_bit) {
     for (const auto& list : lists) {
         const indexed_curve curve(list.second);
         for (float v : probe_values(list.second)) {
-            const float want = quelmar::math::lookup_lut_pairaccessor<quelmar::math::passthru_pair_accessor>(list.second, v);
+            const float want =
+                quelmar::math::lookup_lut_pairaccessor<quelmar::math::passthru_pair_accessor>(list.second, v);
             ASSERT_TRUE(same_bits(curve(v), want)) << list.first << " at " << v << ": " << curve(v) << " vs " << want;
         }
     }

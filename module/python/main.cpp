@@ -67,6 +67,7 @@ void start_up() {
     // timecode. A new area's export_<area>() call goes into its place in that order.
     export_image_info();
     export_image();
+    export_lut();
     export_assembler();
     export_timecode();
 }

@@ -43,13 +43,7 @@ void place_image(kalvo_image& dst, const kalvo_image& src, std::int64_t dx, std:
         dst.make_data_window_empty();
         return;
     }
-    boundrect2 grown = old_empty ? placed : old_data;
-    if (!old_empty && !src_empty) {
-        grown = kalvo_window::make(std::min(old_data.minimum.x, placed.minimum.x),
-                                   std::min(old_data.minimum.y, placed.minimum.y),
-                                   std::max(old_data.maximum.x, placed.maximum.x),
-                                   std::max(old_data.maximum.y, placed.maximum.y));
-    }
+    const boundrect2 grown = kalvo_window::bounding_union(old_data, placed);
 
     if (grown == old_data) {
         if (!src_empty) place(buffer, grown, placed);

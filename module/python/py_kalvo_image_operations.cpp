@@ -113,6 +113,14 @@ const char* const copy_doc =
     "    example Kalvo.CompositeOperator.OverCompositeOp. The image's R, G,\n"            \
     "    B and A channels are blended; a missing alpha counts as opaque.\n"
 
+// The start of the compositing examples: a frame and a logo to put on it.
+#define KALVO_LOGO_EXAMPLE                                    \
+    ":returns: None\n\n"                                      \
+    "Example::\n\n"                                           \
+    "    import Kalvo\n"                                      \
+    "    image = Kalvo.Image.CreateImage(1920, 1080)\n"       \
+    "    logo = Kalvo.Image.CreateImage(100, 50)\n"
+
 const char* const composite_doc =
     "Composites another image onto this one at a relative position.\n\n"
     "The bottom-left corner of the other image lands at the position; the\n"
@@ -123,11 +131,7 @@ const char* const composite_doc =
     "    width (0.0 the left edge, 1.0 the right edge).\n"
     ":param bottom: the position from the bottom edge, a fraction of the\n"
     "    height.\n" KALVO_OPERATION_PARAM
-    ":returns: None\n\n"
-    "Example::\n\n"
-    "    import Kalvo\n"
-    "    image = Kalvo.Image.CreateImage(1920, 1080)\n"
-    "    logo = Kalvo.Image.CreateImage(100, 50)\n"
+    KALVO_LOGO_EXAMPLE
     "    image.Composite(logo, 0.05, 0.05, Kalvo.CompositeOperator.OverCompositeOp)\n"
     "    print image.width\n";
 
@@ -138,11 +142,7 @@ const char* const composite_with_anchor_doc =
     "bottom-right corners.\n\n"
     ":param image: the Kalvo.Image to composite.\n"
     ":param anchor: a Kalvo.Anchor value.\n" KALVO_OPERATION_PARAM
-    ":returns: None\n\n"
-    "Example::\n\n"
-    "    import Kalvo\n"
-    "    image = Kalvo.Image.CreateImage(1920, 1080)\n"
-    "    logo = Kalvo.Image.CreateImage(100, 50)\n"
+    KALVO_LOGO_EXAMPLE
     "    image.CompositeWithAnchor(logo, Kalvo.Anchor.Center,\n"
     "                              Kalvo.CompositeOperator.OverCompositeOp)\n"
     "    print image.width\n";
@@ -157,11 +157,7 @@ const char* const composite_with_position_and_anchor_doc =
     ":param y: the position from the bottom edge, a fraction of the\n"
     "    height.\n"
     ":param anchor: a Kalvo.Anchor value.\n" KALVO_OPERATION_PARAM
-    ":returns: None\n\n"
-    "Example::\n\n"
-    "    import Kalvo\n"
-    "    image = Kalvo.Image.CreateImage(1920, 1080)\n"
-    "    logo = Kalvo.Image.CreateImage(100, 50)\n"
+    KALVO_LOGO_EXAMPLE
     "    image.CompositeWithPositionAndAnchor(logo, 0.95, 0.05, Kalvo.Anchor.SouthEast,\n"
     "                                         Kalvo.CompositeOperator.OverCompositeOp)\n"
     "    print image.width\n";
@@ -189,5 +185,6 @@ const char* const composite_with_position_and_gravity_doc =
     ":returns: None\n";
 
 #undef KALVO_OPERATION_PARAM
+#undef KALVO_LOGO_EXAMPLE
 
 }  // namespace py_kalvo_image_operations

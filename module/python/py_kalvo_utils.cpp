@@ -115,50 +115,47 @@ void export_font_type_metric() {
                       "Maximum horizontal advance in pixels.");
 }
 
-// Fields got by reference keep their AnnotationInfo alive and change it when changed.
-template <class Field>
-bp::object by_reference(Field annotation_info::*field) {
-    return bp::make_getter(field, bp::return_internal_reference<>());
+using annotation_class = bp::class_<annotation_info, boost::shared_ptr<annotation_info>>;
+
+// A read-write property over a field; fields got by reference (return_internal_reference) keep
+// their AnnotationInfo alive and change it when changed, the others are copies.
+template <class GetPolicy, class Field>
+void field_property(annotation_class& c, const char* name, Field annotation_info::*field, const char* doc) {
+    c.add_property(name, bp::make_getter(field, GetPolicy()), bp::make_setter(field), doc);
 }
 
-template <class Field>
-bp::object by_value(Field annotation_info::*field) {
-    return bp::make_getter(field, bp::return_value_policy<bp::return_by_value>());
-}
+using by_value = bp::return_value_policy<bp::return_by_value>;
+using by_reference = bp::return_internal_reference<>;
 
 void export_annotation_info() {
-    bp::class_<annotation_info, boost::shared_ptr<annotation_info>>(
-        "AnnotationInfo", "A class that contains properties used for textual annotations.",
-        bp::init<>("Creates the default settings: 32 points, the default font, no\n"
-                   "padding, white text on a transparent background, no shadow."))
-        .add_property("PointSize", by_value(&annotation_info::point_size),
-                      bp::make_setter(&annotation_info::point_size),
-                      "An integer value denoting the size of the font. Defaults to 32.")
-        .add_property("FontType", by_value(&annotation_info::font_type), bp::make_setter(&annotation_info::font_type),
-                      "A string value denoting the type of font to use. A font file\n"
-                      "name or path. Defaults to Adobe's Source Sans Pro\n"
-                      "(SourceSansPro-Regular.otf), found in MAGICK_FONT_PATH or\n"
-                      "MAGICK_CONFIGURE_PATH, else through ImageMagick's own font list.")
-        .add_property("FontMetric", by_reference(&annotation_info::font_metric),
-                      bp::make_setter(&annotation_info::font_metric),
-                      "A :class:`Kalvo.FontTypeMetric` object used to retrieve font and\n"
-                      "text properties. Set when the annotation is created.")
-        .add_property("Padding", by_value(&annotation_info::padding), bp::make_setter(&annotation_info::padding),
-                      "A decimal value denoting the padding around the text. A fraction\n"
-                      "of the point size; defaults to 0.0.")
-        .add_property("Color", by_reference(&annotation_info::color), bp::make_setter(&annotation_info::color),
-                      "A :class:`Kalvo.ColorRGBA` value denoting the color of the text.\nDefaults to white.")
-        .add_property("BackgroundColor", by_reference(&annotation_info::background_color),
-                      bp::make_setter(&annotation_info::background_color),
-                      "A :class:`Kalvo.ColorRGBA` value denoting the background color.\n"
-                      "Defaults to transparent.")
-        .add_property("DrawShadow", by_value(&annotation_info::draw_shadow),
-                      bp::make_setter(&annotation_info::draw_shadow),
-                      "A boolean value denoting whether or not to draw a shadow around\n"
-                      "the text. Defaults to False.")
-        .add_property("ShadowColor", by_reference(&annotation_info::shadow_color),
-                      bp::make_setter(&annotation_info::shadow_color),
-                      "A :class:`Kalvo.ColorRGBA` value denoting the color of the\nshadow. Defaults to black.");
+    annotation_class c("AnnotationInfo", "A class that contains properties used for textual annotations.",
+                       bp::init<>("Creates the default settings: 32 points, the default font, no\n"
+                                  "padding, white text on a transparent background, no shadow."));
+    field_property<by_value>(c, "PointSize", &annotation_info::point_size,
+                             "An integer value denoting the size of the font. Defaults to 32.");
+    field_property<by_value>(c, "FontType", &annotation_info::font_type,
+                             "A string value denoting the type of font to use. A font file\n"
+                             "name or path. Defaults to Adobe's Source Sans Pro\n"
+                             "(SourceSansPro-Regular.otf), found in MAGICK_FONT_PATH or\n"
+                             "MAGICK_CONFIGURE_PATH, else through ImageMagick's own font list.");
+    field_property<by_reference>(c, "FontMetric", &annotation_info::font_metric,
+                                 "A :class:`Kalvo.FontTypeMetric` object used to retrieve font and\n"
+                                 "text properties. Set when the annotation is created.");
+    field_property<by_value>(c, "Padding", &annotation_info::padding,
+                             "A decimal value denoting the padding around the text. A fraction\n"
+                             "of the point size; defaults to 0.0.");
+    field_property<by_reference>(c, "Color", &annotation_info::color,
+                                 "A :class:`Kalvo.ColorRGBA` value denoting the color of the text.\n"
+                                 "Defaults to white.");
+    field_property<by_reference>(c, "BackgroundColor", &annotation_info::background_color,
+                                 "A :class:`Kalvo.ColorRGBA` value denoting the background color.\n"
+                                 "Defaults to transparent.");
+    field_property<by_value>(c, "DrawShadow", &annotation_info::draw_shadow,
+                             "A boolean value denoting whether or not to draw a shadow around\n"
+                             "the text. Defaults to False.");
+    field_property<by_reference>(c, "ShadowColor", &annotation_info::shadow_color,
+                                 "A :class:`Kalvo.ColorRGBA` value denoting the color of the\n"
+                                 "shadow. Defaults to black.");
 }
 
 }  // namespace

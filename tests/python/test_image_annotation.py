@@ -132,3 +132,12 @@ def test_the_default_font_draws_on_a_fresh_machine(tmp_path):
     bare_pixels, found_pixels = read_plain_exr(bare), read_plain_exr(found)
     assert bare_pixels == found_pixels
     assert max(bare_pixels[2]["A"].values()) == 1.0
+
+
+def test_empty_and_unconvertible_texts():
+    info = Kalvo.AnnotationInfo()
+    empty = Kalvo.Image.CreateAnnotation("", info)
+    assert (empty.width, info.FontMetric.TextWidth) == (14, 0.0)  # the margins alone
+    with pytest.raises(RuntimeError) as error:
+        Kalvo.Image.CreateAnnotation("lone \ud800 surrogate", info)
+    assert str(error.value) == "Invalid code point"

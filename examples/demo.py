@@ -28,5 +28,15 @@ try:
         back = Kalvo.Image.ReadFromFile(path, info)
         print("Read %s back: %d x %d, compression %s, timecode %s, equal: %s"
               % (name, back.width, back.height, info.compression, info.timecode, back == image))
+
+    # Resize to a new frame, put a caption made from text in its bottom-left corner, write it.
+    image.Resize(1280, 720, "fit")
+    caption = Kalvo.Image.CreateAnnotation("Shot 010  v003", Kalvo.AnnotationInfo())
+    image.CompositeWithPositionAndAnchor(caption, 0.02, 0.02, Kalvo.Anchor.SouthWest,
+                                         Kalvo.CompositeOperator.OverCompositeOp)
+    path = os.path.join(folder, "captioned.png")
+    image.WriteToFile(path)
+    print("Wrote a %d x %d frame with a %d x %d caption to %s"
+          % (image.width, image.height, caption.width, caption.height, os.path.basename(path)))
 finally:
     shutil.rmtree(folder)

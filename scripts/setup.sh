@@ -44,4 +44,15 @@ if [ ! -f "$font" ]; then
   sudo_if_needed install -m 0644 "$work/package/OTF/SourceSansPro-Regular.otf" "$font"
   command -v fc-cache >/dev/null 2>&1 && sudo_if_needed fc-cache -f "$font_dir" >/dev/null 2>&1 || true
 fi
+# ImageMagick finds the font by its file name alone through a type map in its shared configuration
+# folder, which Debian leaves free; Debian's own files in /etc/ImageMagick-6 stay untouched.
+type_map=/usr/share/ImageMagick-6/type.xml
+type_map_text='<?xml version="1.0" encoding="UTF-8"?>
+<typemap>
+  <type name="SourceSansPro-Regular.otf" fullname="Source Sans Pro Regular" family="Source Sans Pro" style="Normal" stretch="Normal" weight="400" glyphs="'"$font"'"/>
+</typemap>'
+if [ "$(cat "$type_map" 2>/dev/null)" != "$type_map_text" ]; then
+  sudo_if_needed mkdir -p "$(dirname "$type_map")"
+  printf '%s\n' "$type_map_text" | sudo_if_needed tee "$type_map" >/dev/null
+fi
 echo "setup: done"

@@ -267,13 +267,7 @@ void kalvo_image::copy_y_down(kalvo_image* dst, const kalvo_image& src, int x, i
         dst->make_data_window_empty();
         return;
     }
-    boundrect2 united = old_empty ? shifted : old_data;
-    if (!old_empty && !shifted_empty) {
-        united = kalvo_window::make(std::min(old_data.minimum.x, shifted.minimum.x),
-                                    std::min(old_data.minimum.y, shifted.minimum.y),
-                                    std::max(old_data.maximum.x, shifted.maximum.x),
-                                    std::max(old_data.maximum.y, shifted.maximum.y));
-    }
+    const boundrect2 united = kalvo_window::bounding_union(old_data, shifted);
 
     dst->set_data_window(united);
     if (united != old_data) {

@@ -31,6 +31,14 @@ inline boundrect2 intersection(const boundrect2& a, const boundrect2& b) {
     return is_empty(r) ? empty() : r;
 }
 
+// The smallest window holding both; an empty one counts for nothing.
+inline boundrect2 bounding_union(const boundrect2& a, const boundrect2& b) {
+    if (is_empty(a)) return b;
+    if (is_empty(b)) return a;
+    return make(std::min(a.minimum.x, b.minimum.x), std::min(a.minimum.y, b.minimum.y),
+                std::max(a.maximum.x, b.maximum.x), std::max(a.maximum.y, b.maximum.y));
+}
+
 // Whether `inner` lies wholly inside `outer` (both corners).
 inline bool contains(const boundrect2& outer, const boundrect2& inner) {
     return inner.minimum.x >= outer.minimum.x && inner.minimum.y >= outer.minimum.y &&

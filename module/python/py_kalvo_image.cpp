@@ -11,10 +11,15 @@
 #include "module/image/kalvo_image.h"
 #include "module/files/kalvo_image_io.h"
 #include "module/files/py_image_info.h"
+#include "module/image/image_composite.h"
+#include "module/image/image_crop.h"
+#include "module/image/image_resize.h"
 #include "module/python/py_kalvo_exports.h"
+#include "module/python/py_kalvo_image_operations.h"
 #include "module/python/py_type_conversion.h"
 
 namespace bp = boost::python;
+namespace ops = py_kalvo_image_operations;
 
 namespace {
 
@@ -174,6 +179,9 @@ void export_image() {
         .staticmethod("ReadFromFile")
         // Entries registered by later work, in this place and order: CreateAnnotation (static),
         // Anaglyph (static).
+        .def("CreateAnnotation", &ops::create_annotation, (bp::arg("text"), bp::arg("textInfo")),
+             ops::create_annotation_doc)
+        .staticmethod("CreateAnnotation")
         .def("__eq__", &kalvo_image::operator==, (bp::arg("self"), bp::arg("other")), eq_doc)
         .def("__ne__", &kalvo_image::operator!=, (bp::arg("self"), bp::arg("other")), ne_doc)
         .def("WriteToFile", &write_to_file, (bp::arg("self"), bp::arg("filename"), bp::arg("imageInfo") = write_info),
@@ -181,6 +189,30 @@ void export_image() {
         // Entries registered by later work, in this place and order: Crop, Resize, Copy,
         // Composite, CompositeWithAnchor, CompositeWithPositionAndAnchor, CompositeWithGravity,
         // CompositeWithPositionAndGravity, SetChannel, RemoveChannel, RenameChannel.
+        .def("Crop", &py_kalvo_image::crop,
+             (bp::arg("self"), bp::arg("left"), bp::arg("bottom"), bp::arg("right"), bp::arg("top")), ops::crop_doc)
+        .def("Resize", &py_kalvo_image::resize,
+             (bp::arg("self"), bp::arg("width"), bp::arg("height"), bp::arg("type") = "fit",
+              bp::arg("border") = "transparent"),
+             ops::resize_doc)
+        .def("Copy", &ops::copy,
+             (bp::arg("self"), bp::arg("image"), bp::arg("left") = 0, bp::arg("bottom") = 0,
+              bp::arg("channels") = bp::object()),
+             ops::copy_doc)
+        .def("Composite", &py_kalvo_image::composite,
+             (bp::arg("self"), bp::arg("image"), bp::arg("left"), bp::arg("bottom"), bp::arg("operation")),
+             ops::composite_doc)
+        .def("CompositeWithAnchor", &py_kalvo_image::composite_with_anchor,
+             (bp::arg("self"), bp::arg("image"), bp::arg("anchor"), bp::arg("operation")), ops::composite_with_anchor_doc)
+        .def("CompositeWithPositionAndAnchor", &py_kalvo_image::composite_with_position_and_anchor,
+             (bp::arg("self"), bp::arg("image"), bp::arg("x"), bp::arg("y"), bp::arg("anchor"), bp::arg("operation")),
+             ops::composite_with_position_and_anchor_doc)
+        .def("CompositeWithGravity", &py_kalvo_image::composite_with_gravity,
+             (bp::arg("self"), bp::arg("image"), bp::arg("gravity"), bp::arg("operation")),
+             ops::composite_with_gravity_doc)
+        .def("CompositeWithPositionAndGravity", &py_kalvo_image::composite_with_position_and_gravity,
+             (bp::arg("self"), bp::arg("image"), bp::arg("x"), bp::arg("y"), bp::arg("gravity"), bp::arg("operation")),
+             ops::composite_with_position_and_gravity_doc)
         .def("HasChannel", &kalvo_image::has_channel, (bp::arg("self"), bp::arg("channel")), has_channel_doc);
     // Entries registered by later work, after HasChannel in this order: GetChannelNames,
     // SetToColor, GetFileChannelMap, SetFileChannelMap, ApplyGamma, Premultiply, Unpremultiply,

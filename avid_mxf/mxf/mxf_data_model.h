@@ -45,9 +45,11 @@ enum MXFItemType {
 
 #define MXF_SET_DEFINITION(parent, name, label) extern const mxfKey MXF_SET_K(name);
 #define MXF_ITEM_DEFINITION(setname, name, label, tag, type) extern const mxfKey MXF_ITEM_K(setname, name);
+#define MXF_PRIVATE_LABEL_DEFINITION(name, label) extern const mxfUL g_##name##_label;
 #include "avid_mxf/mxf/mxf_data_model_defs.h"
 #undef MXF_SET_DEFINITION
 #undef MXF_ITEM_DEFINITION
+#undef MXF_PRIVATE_LABEL_DEFINITION
 
 struct MXFSetDef {
     mxfKey key;

@@ -6,6 +6,11 @@
 // MXF_PRIVATE_ITEM_LABEL are the project's own private labels, used where no public identifier
 // is known (listed together at the end).
 
+#ifndef MXF_PRIVATE_LABEL_DEFINITION
+#define MXF_PRIVATE_LABEL_DEFINITION(name, label)
+#define MXF_DEFS_UNDEF_PRIVATE
+#endif
+
 #ifndef MXF_AVID_SET_DEFINITION
 #define MXF_AVID_SET_DEFINITION(parent, name, label) MXF_SET_DEFINITION(parent, name, label)
 #define MXF_AVID_ITEM_DEFINITION(setname, name, label, tag, type) MXF_ITEM_DEFINITION(setname, name, label, tag, type)
@@ -230,7 +235,13 @@ MXF_AVID_ITEM_DEFINITION(DefinitionObject, DefinitionName, MXF_PRIVATE_ITEM_LABE
 MXF_AVID_ITEM_DEFINITION(Dictionary, DataDefinitions, MXF_PRIVATE_ITEM_LABEL(0x62), 0, MXF_STRONGREFARRAY_TYPE)
 // private label: class MetaDictionary
 MXF_AVID_SET_DEFINITION(InterchangeObject, MetaDictionary, MXF_PRIVATE_SET_LABEL(0x01))
+// private label: type of the string values of tagged values (AAF indirect values)
+MXF_PRIVATE_LABEL_DEFINITION(IndirectStringType, MXF_PRIVATE_ITEM_LABEL(0x70))
 
+#ifdef MXF_DEFS_UNDEF_PRIVATE
+#undef MXF_PRIVATE_LABEL_DEFINITION
+#undef MXF_DEFS_UNDEF_PRIVATE
+#endif
 #ifdef MXF_DEFS_UNDEF_AVID
 #undef MXF_AVID_SET_DEFINITION
 #undef MXF_AVID_ITEM_DEFINITION

@@ -27,6 +27,8 @@ struct MXFPartition {
     // Working state: file positions of the header and index marks (-1 when unmarked).
     int64_t headerMarkInPos;
     int64_t indexMarkInPos;
+    MXFList* owner;  // the file's partition list it was appended to, or null
+    int isWritten;   // 1 once written (thisPartition is then valid)
 };
 
 // The partitions of one file in file order (an MXFList owning its MXFPartition*).

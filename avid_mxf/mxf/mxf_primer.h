@@ -15,6 +15,7 @@ struct MXFPrimerPackEntry {
 struct MXFPrimerPack {
     MXFList entries;           // owned MXFPrimerPackEntry*
     mxfLocalTag nextDynamicTag;  // dynamic tags count down from 0xffff to 0x8000
+    MXFPrimerPackEntry** byTag;  // 65536 entries: the entry of each tag, or null
 };
 
 int mxf_create_primer_pack(MXFPrimerPack** primerPack);

@@ -69,7 +69,7 @@ inline void write_file(const std::string& path, const std::vector<uint8_t>& data
 inline std::map<std::string, std::string> ffprobe_fields(const std::string& path)
 {
     std::map<std::string, std::string> fields;
-    std::string out = run_command("ffprobe -v error -count_frames -show_format -show_streams -of flat=s=_ '" + path +
+    std::string out = run_command("ffprobe -v error -count_frames -count_packets -show_format -show_streams -of flat=s=_ '" + path +
                                   "' 2>&1");
     size_t pos = 0;
     while (pos < out.size()) {

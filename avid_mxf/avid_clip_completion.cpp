@@ -151,7 +151,9 @@ int complete_track(AvidClipWriter* clipWriter, TrackWriter* writer, PackageDefin
     CHK_ORET(update_descriptor(writer));
 
     CHK_ORET(mxf_file_seek(writer->mxfFile, writer->headerMetadataFilePos, SEEK_SET));
-    CHK_ORET(write_header_metadata_in_place(writer));
+    // A rebuilt header may have grown: measure it before writing over the old one. Without a
+    // rebuild only fixed-size values changed.
+    CHK_ORET(write_header_metadata_in_place(writer, packageDefinitions != NULL));
 
     writer->headerPartition->key = g_ClosedCompleteHeaderPartition_key;
     CHK_ORET(mxf_update_partitions(writer->mxfFile, writer->partitions));

@@ -39,16 +39,16 @@ void free_track_writer(TrackWriter** writer)
     *writer = NULL;
 }
 
-// The bytes that the header metadata takes in a file, measured by writing it to a scratch file.
+// The bytes that the header metadata takes in a file, measured by writing it to a scratch file
+// next to the track file (whose folder is writable).
 int measure_header_metadata(TrackWriter* writer, int64_t* size)
 {
-    const char* tmpDir = getenv("TMPDIR");
     char path[4096];
     MXFFile* scratch = NULL;
     int fd;
     int result = 0;
 
-    mxf_snprintf(path, sizeof(path), "%s/kalvo-mxf-header-XXXXXX", tmpDir != NULL && tmpDir[0] ? tmpDir : "/tmp");
+    CHK_ORET(mxf_snprintf(path, sizeof(path), "%s.header-XXXXXX", writer->filename) < (int)sizeof(path));
     CHK_ORET((fd = mkstemp(path)) >= 0);
     close(fd);
     if (mxf_disk_file_open_new(path, &scratch)) {
@@ -92,7 +92,7 @@ int create_track_file(TrackWriter* writer)
     CHK_ORET(mxf_fill_to_kag(writer->mxfFile, writer->headerPartition));
 
     writer->headerMetadataFilePos = mxf_file_tell(writer->mxfFile);
-    CHK_ORET(write_header_metadata_in_place(writer));
+    CHK_ORET(write_header_metadata_in_place(writer, 0));
 
     CHK_ORET(mxf_append_new_from_partition(writer->partitions, writer->headerPartition, &writer->bodyPartition));
     writer->bodyPartition->key = g_ClosedCompleteBodyPartition_key;
@@ -176,14 +176,16 @@ fail:
 
 }  // namespace
 
-int write_header_metadata_in_place(TrackWriter* writer)
+int write_header_metadata_in_place(TrackWriter* writer, int measureFirst)
 {
     int64_t headerSize = 0;
 
-    CHK_ORET(measure_header_metadata(writer, &headerSize));
-    if (!header_metadata_fits(writer, headerSize)) {
-        MXF_CHECK_LOG(mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset));
-        return 0;
+    if (measureFirst) {
+        CHK_ORET(measure_header_metadata(writer, &headerSize));
+        if (!header_metadata_fits(writer, headerSize)) {
+            MXF_CHECK_LOG(mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset));
+            return 0;
+        }
     }
     CHK_ORET(mxf_mark_header_start(writer->mxfFile, writer->headerPartition));
     CHK_ORET(mxf_avid_write_header_metadata(writer->mxfFile, writer->headerMetadata));

@@ -160,6 +160,7 @@ void free_avid_clip_writer(AvidClipWriter** clipWriter);
 int get_track_writer(AvidClipWriter* clipWriter, uint32_t materialTrackID, TrackWriter** writer);
 
 // Writes the track writer's header metadata at the current position, marked in the header
-// partition and padded to the body partition position; fails (nothing written past the current
-// position) when it does not fit there.
-int write_header_metadata_in_place(TrackWriter* writer);
+// partition and padded to the body partition position; fails when it does not fit there. With
+// measureFirst the size is measured before anything is written, so that a header rewritten in
+// front of the body partition never overwrites it.
+int write_header_metadata_in_place(TrackWriter* writer, int measureFirst);

@@ -364,7 +364,7 @@ TEST_F(completion_fixture, header_metadata_limits)
     EXPECT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip->model, &writer), 0);
     EXPECT_TRUE(log.contains("'mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset)' failed")) << log.text();
     EXPECT_EQ(writer, nullptr);
-    EXPECT_LT(read_file(clip->files[0]).size(), 0x40020u) << "nothing written past the header";
+    for (const auto& k : walk_klv(read_file(clip->files[0]))) EXPECT_FALSE(is_partition(k, 0x03, 0x04)) << k.offset;
     delete clip;
 
     // A model grown after creation: completion refuses to write over the body partition.

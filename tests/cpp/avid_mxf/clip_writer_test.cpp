@@ -116,6 +116,9 @@ TEST_F(writer_fixture, track_settings_follow_the_essence_tables)
         int64_t vbiSize;
         uint32_t imageStartOffset;
         uint32_t sourceTrackNumber;
+        int legacy;
+        uint32_t horizSubsampling, vertSubsampling;
+        uint8_t frameLayout;
     };
     clip_input sd608 = picture_input(UNC_UYVY_SD, rate25);
     sd608.info.inputHeight = 608;
@@ -126,28 +129,36 @@ TEST_F(writer_fixture, track_settings_follow_the_essence_tables)
     clip_input mjpeg = picture_input(AVID_MJPEG, rate25);
     mjpeg.info.mjpegResolution = 5;
     const settings_case cases[] = {
-        {"DNxHD 1237", picture_input(DNXHD_1080P_1237, rate25), PAL_25i, 606208, 1080, 1920, 1237, 0, 0, 0x15010601},
-        {"DNxHD 1242", picture_input(DNXHD_1080I_1242, rate25), PAL_25i, 606208, 540, 1920, 1242, 0, 0, 0x15010601},
-        {"IEC DV 25 NTSC", picture_input(IEC_DV25, rate25), NTSC_30i, 120000, 240, 720, 140, 0, 0, 0x18010201},
-        {"DV-based 50 PAL", picture_input(DVBASED_50, rate25), PAL_25i, 288000, 288, 720, 142, 0, 0, 0x18010201},
-        {"DV 100 1080i PAL", picture_input(DV100_1080I, rate25), PAL_25i, 576000, 540, 1440, 0, 0, 0, 0x18010201},
-        {"IMX 50", imx50, PAL_25i, 250000, 304, 720, 160, 0, 0, 0x05010101},
-        {"MJPEG 15:1s", mjpeg, NTSC_30i, 0, 248, 352, 78, 0, 0, 0x15010101},
-        {"SD NTSC", picture_input(UNC_UYVY_SD, rate25), NTSC_30i, 720896, 496, 720, 170, 14400, 6656, 0x15010301},
-        {"SD PAL input 608 lines", sd608, PAL_25i, 860160, 592, 720, 170, -23040, 7680, 0x15010301},
-        {"SD PAL input 592 lines", sd592, PAL_25i, 860160, 592, 720, 170, 0, 7680, 0x15010301},
-        {"1080i", picture_input(UNC_UYVY_1080I, rate25), PAL_25i, 4153344, 1080, 1920, 0, 0, 6144, 0x15010301},
-        {"PCM 16 at 48000", pcm_input(16), PAL_25i, 2, 0, 0, 0, 0, 0, 0x16010201},
-        {"PCM 16 at 25", pcm_input(16, rate25), PAL_25i, 3840, 0, 0, 0, 0, 0, 0x16010201},
-        {"PCM 24 at 30000/1001", pcm_input(24, {30000, 1001}), NTSC_30i, 4805, 0, 0, 0, 0, 0, 0x16010201},
+        {"DNxHD 1237", picture_input(DNXHD_1080P_1237, rate25), PAL_25i, 606208, 1080, 1920, 1237, 0, 0, 0x15010601, 0, 2, 1, 0},
+        {"DNxHD 1242", picture_input(DNXHD_1080I_1242, rate25), PAL_25i, 606208, 540, 1920, 1242, 0, 0, 0x15010601, 0, 2, 1, 1},
+        {"IEC DV 25 NTSC", picture_input(IEC_DV25, rate25), NTSC_30i, 120000, 240, 720, 140, 0, 0, 0x18010201, 0, 4, 1, 1},
+        {"DV-based 50 PAL", picture_input(DVBASED_50, rate25), PAL_25i, 288000, 288, 720, 142, 0, 0, 0x18010201, 0, 2, 1, 1},
+        {"DV 100 1080i PAL", picture_input(DV100_1080I, rate25), PAL_25i, 576000, 540, 1440, 0, 0, 0, 0x18010201, 0, 2, 1, 1},
+        {"IMX 50", imx50, PAL_25i, 250000, 304, 720, 160, 0, 0, 0x05010101, 0, 2, 1, 1},
+        {"MJPEG 15:1s", mjpeg, NTSC_30i, 0, 248, 352, 78, 0, 0, 0x15010101, 0, 2, 1, 2},
+        {"SD NTSC", picture_input(UNC_UYVY_SD, rate25), NTSC_30i, 720896, 496, 720, 170, 14400, 6656, 0x15010301, 0, 2, 1, 3},
+        {"SD PAL input 608 lines", sd608, PAL_25i, 860160, 592, 720, 170, -23040, 7680, 0x15010301, 0, 2, 1, 3},
+        {"SD PAL input 592 lines", sd592, PAL_25i, 860160, 592, 720, 170, 0, 7680, 0x15010301, 0, 2, 1, 3},
+        {"1080i", picture_input(UNC_UYVY_1080I, rate25), PAL_25i, 4153344, 1080, 1920, 0, 0, 6144, 0x15010301, 0, 2, 1, 3},
+        {"PCM 16 at 48000", pcm_input(16), PAL_25i, 2, 0, 0, 0, 0, 0, 0x16010201, 0, 0, 0, 0},
+        {"PCM 16 at 25", pcm_input(16, rate25), PAL_25i, 3840, 0, 0, 0, 0, 0, 0x16010201, 0, 0, 0, 0},
+        {"PCM 24 at 30000/1001", pcm_input(24, {30000, 1001}), NTSC_30i, 4805, 0, 0, 0, 0, 0, 0x16010201, 0, 0, 0, 0},
+        {"IEC DV 25 NTSC legacy", picture_input(IEC_DV25, rate25), NTSC_30i, 120000, 240, 720, 140, 0, 0, 0x18010201, 1, 1, 1, 3},
+        {"IEC DV 25 PAL", picture_input(IEC_DV25, rate25), PAL_25i, 144000, 288, 720, 141, 0, 0, 0x18010201, 0, 2, 2, 1},
+        {"DV-based 25 PAL legacy", picture_input(DVBASED_25, rate25), PAL_25i, 144000, 288, 720, 140, 0, 0, 0x18010201, 1, 2, 2, 3},
+        {"DV-based 50 NTSC legacy", picture_input(DVBASED_50, rate25), NTSC_30i, 240000, 240, 720, 142, 0, 0, 0x18010201, 1, 2, 1, 1},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const mxfRational project = c.input.type == PCM_AUDIO && c.input.editRate.numerator != 48000 ? c.input.editRate : rate25;
         clip_model clip(dir.file("set" + std::to_string(n++)), {c.input}, project);
-        ASSERT_EQ(create_clip_writer(nullptr, c.format, project, 0, 0, clip.model, &writer), 1);
+        ASSERT_EQ(create_clip_writer(nullptr, c.format, project, 0, c.legacy, clip.model, &writer), 1);
         TrackWriter* t = track(clip.trackIDs[0]);
+        EXPECT_EQ(t->horizSubsampling, c.horizSubsampling);
+        EXPECT_EQ(t->vertSubsampling, c.vertSubsampling);
+        EXPECT_EQ(t->frameLayout, c.frameLayout);
+        EXPECT_EQ(t->pictureDataDef.octet0, c.legacy ? 0x80 : 0x06) << "data definitions";
         EXPECT_EQ(t->editUnitByteCount, c.editUnitByteCount);
         EXPECT_EQ(t->storedHeight, c.storedHeight);
         EXPECT_EQ(t->storedWidth, c.storedWidth);

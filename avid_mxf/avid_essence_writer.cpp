@@ -53,6 +53,37 @@ int64_t padded_frame_size(const TrackWriter* writer, uint32_t dataSize)
     return (int64_t)dataSize + writer->imageStartOffset + writer->vbiSize;
 }
 
+// Checks that size bytes make numSamples samples of the track. The product is taken in 64 bits:
+// in 32 it could wrap and let a wrong size pass.
+int check_sample_size(const TrackWriter* writer, uint32_t numSamples, uint32_t size)
+{
+    switch (essence_group(writer->essenceType)) {
+    case FIXED_SIZE_GROUP:
+        CHK_ORET((uint64_t)size == (uint64_t)numSamples * writer->editUnitByteCount);
+        break;
+    case PADDED_GROUP:
+        CHK_ORET(numSamples == 1);
+        CHK_ORET(padded_frame_size(writer, size) == writer->editUnitByteCount);
+        break;
+    case VARIABLE_GROUP:
+        CHK_ORET(numSamples == 1);
+        break;
+    }
+    return 1;
+}
+
+// Counts written samples: the duration and, for MJPEG, the frame's offset in the index.
+int count_samples(TrackWriter* writer, uint32_t numSamples, uint32_t size)
+{
+    if (essence_group(writer->essenceType) == VARIABLE_GROUP) {
+        CHK_ORET(add_avid_mjpeg_offset(&writer->mjpegFrameOffsets, writer->prevFrameOffset,
+                                       &writer->currentMJPEGOffsetsArray));
+        writer->prevFrameOffset += size;
+    }
+    writer->duration += numSamples;
+    return 1;
+}
+
 }  // namespace
 
 void free_offsets_array_in_list(void* data)
@@ -92,29 +123,14 @@ int write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint32_t
     TrackWriter* writer;
 
     CHK_ORET(get_track_writer(clipWriter, materialTrackID, &writer));
-
-    switch (essence_group(writer->essenceType)) {
-    case FIXED_SIZE_GROUP:
-        CHK_ORET((uint64_t)size == (uint64_t)numSamples * writer->editUnitByteCount);
-        CHK_ORET(write_data(writer, data, size));
-        writer->duration += numSamples;
-        break;
-    case PADDED_GROUP:
-        CHK_ORET(numSamples == 1);
-        CHK_ORET(padded_frame_size(writer, size) == writer->editUnitByteCount);
+    CHK_ORET(check_sample_size(writer, numSamples, size));
+    if (essence_group(writer->essenceType) == PADDED_GROUP) {
         CHK_ORET(write_padding(writer));
         CHK_ORET(write_padded_piece(writer, data, size, 0));
-        writer->duration += 1;
-        break;
-    case VARIABLE_GROUP:
-        CHK_ORET(numSamples == 1);
-        CHK_ORET(add_avid_mjpeg_offset(&writer->mjpegFrameOffsets, writer->prevFrameOffset,
-                                       &writer->currentMJPEGOffsetsArray));
-        writer->prevFrameOffset += size;
+    } else {
         CHK_ORET(write_data(writer, data, size));
-        writer->duration += 1;
-        break;
     }
+    CHK_ORET(count_samples(writer, numSamples, size));
     return 1;
 }
 
@@ -149,25 +165,8 @@ int end_write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint
     TrackWriter* writer;
 
     CHK_ORET(get_track_writer(clipWriter, materialTrackID, &writer));
-
-    switch (essence_group(writer->essenceType)) {
-    case FIXED_SIZE_GROUP:
-        CHK_ORET((uint64_t)writer->sampleDataSize == (uint64_t)numSamples * writer->editUnitByteCount);
-        writer->duration += numSamples;
-        break;
-    case PADDED_GROUP:
-        CHK_ORET(numSamples == 1);
-        CHK_ORET(padded_frame_size(writer, writer->sampleDataSize) == writer->editUnitByteCount);
-        writer->duration += 1;
-        break;
-    case VARIABLE_GROUP:
-        CHK_ORET(numSamples == 1);
-        CHK_ORET(add_avid_mjpeg_offset(&writer->mjpegFrameOffsets, writer->prevFrameOffset,
-                                       &writer->currentMJPEGOffsetsArray));
-        writer->duration += 1;
-        writer->prevFrameOffset += writer->sampleDataSize;
-        break;
-    }
+    CHK_ORET(check_sample_size(writer, numSamples, writer->sampleDataSize));
+    CHK_ORET(count_samples(writer, numSamples, writer->sampleDataSize));
     return 1;
 }
 

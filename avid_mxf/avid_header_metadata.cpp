@@ -71,6 +71,30 @@ int record_duration_item(TrackWriter* writer, MXFMetadataSet* set, const mxfRati
     return 1;
 }
 
+// A Sequence referenced from the track, with a Duration unless duration is null.
+int create_sequence(TrackWriter* writer, MXFMetadataSet* trackSet, const mxfUL* dataDef, const int64_t* duration,
+                    MXFMetadataSet** sequenceSet)
+{
+    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(Sequence), sequenceSet));
+    CHK_ORET(mxf_set_strongref_item(trackSet, &MXF_ITEM_K(GenericTrack, Sequence), *sequenceSet));
+    CHK_ORET(mxf_set_ul_item(*sequenceSet, &MXF_ITEM_K(StructuralComponent, DataDefinition), dataDef));
+    if (duration != NULL)
+        CHK_ORET(mxf_set_length_item(*sequenceSet, &MXF_ITEM_K(StructuralComponent, Duration), *duration));
+    return 1;
+}
+
+// A component of the sequence, with a Duration unless duration is null.
+int create_component(TrackWriter* writer, MXFMetadataSet* sequenceSet, const mxfKey* setKey, const mxfUL* dataDef,
+                     const int64_t* duration, MXFMetadataSet** componentSet)
+{
+    CHK_ORET(mxf_create_set(writer->headerMetadata, setKey, componentSet));
+    CHK_ORET(mxf_add_array_item_strongref(sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents), *componentSet));
+    CHK_ORET(mxf_set_ul_item(*componentSet, &MXF_ITEM_K(StructuralComponent, DataDefinition), dataDef));
+    if (duration != NULL)
+        CHK_ORET(mxf_set_length_item(*componentSet, &MXF_ITEM_K(StructuralComponent, Duration), *duration));
+    return 1;
+}
+
 int create_package_set(AvidClipWriter* clipWriter, TrackWriter* writer, const mxfKey* setKey, const Package* package,
                        MXFMetadataSet** packageSet)
 {
@@ -112,16 +136,9 @@ int create_source_clip_sequence(TrackWriter* writer, MXFMetadataSet* trackSet, c
     const mxfUL* dataDef = track->isPicture ? &writer->pictureDataDef : &writer->soundDataDef;
     const int64_t duration = record ? -1 : track->length;
 
-    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(Sequence), &writer->sequenceSet));
-    CHK_ORET(mxf_set_strongref_item(trackSet, &MXF_ITEM_K(GenericTrack, Sequence), writer->sequenceSet));
-    CHK_ORET(mxf_set_ul_item(writer->sequenceSet, &MXF_ITEM_K(StructuralComponent, DataDefinition), dataDef));
-    CHK_ORET(mxf_set_length_item(writer->sequenceSet, &MXF_ITEM_K(StructuralComponent, Duration), duration));
-
-    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(SourceClip), &writer->sourceClipSet));
-    CHK_ORET(mxf_add_array_item_strongref(writer->sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents),
-                                          writer->sourceClipSet));
-    CHK_ORET(mxf_set_ul_item(writer->sourceClipSet, &MXF_ITEM_K(StructuralComponent, DataDefinition), dataDef));
-    CHK_ORET(mxf_set_length_item(writer->sourceClipSet, &MXF_ITEM_K(StructuralComponent, Duration), duration));
+    CHK_ORET(create_sequence(writer, trackSet, dataDef, &duration, &writer->sequenceSet));
+    CHK_ORET(create_component(writer, writer->sequenceSet, &MXF_SET_K(SourceClip), dataDef, &duration,
+                              &writer->sourceClipSet));
     CHK_ORET(mxf_set_position_item(writer->sourceClipSet, &MXF_ITEM_K(SourceClip, StartPosition),
                                    track->startPosition));
     CHK_ORET(mxf_set_umid_item(writer->sourceClipSet, &MXF_ITEM_K(SourceClip, SourcePackageID),
@@ -177,9 +194,7 @@ int create_locator_track(AvidClipWriter* clipWriter, TrackWriter* writer, Packag
     CHK_ORET(mxf_set_rational_item(writer->dmTrackSet, &MXF_ITEM_K(EventTrack, EventEditRate),
                                    &packageDefinitions->locatorEditRate));
 
-    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(Sequence), &sequenceSet));
-    CHK_ORET(mxf_set_strongref_item(writer->dmTrackSet, &MXF_ITEM_K(GenericTrack, Sequence), sequenceSet));
-    CHK_ORET(mxf_set_ul_item(sequenceSet, &MXF_ITEM_K(StructuralComponent, DataDefinition), &writer->dmDataDef));
+    CHK_ORET(create_sequence(writer, writer->dmTrackSet, &writer->dmDataDef, NULL, &sequenceSet));
 
     mxf_initialise_list_iter(&iter, &packageDefinitions->locators);
     while (mxf_next_list_iter_element(&iter)) {
@@ -187,10 +202,8 @@ int create_locator_track(AvidClipWriter* clipWriter, TrackWriter* writer, Packag
         MXFMetadataSet* set;
 
         CHK_ORET(locator->color >= AVID_WHITE && locator->color <= AVID_BLACK);
-        CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(DMSegment), &set));
+        CHK_ORET(create_component(writer, sequenceSet, &MXF_SET_K(DMSegment), &writer->dmDataDef, NULL, &set));
         writer->dmSegmentSet = set;
-        CHK_ORET(mxf_add_array_item_strongref(sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents), set));
-        CHK_ORET(mxf_set_ul_item(set, &MXF_ITEM_K(StructuralComponent, DataDefinition), &writer->dmDataDef));
         CHK_ORET(mxf_set_position_item(set, &MXF_ITEM_K(DMSegment, EventStartPosition), locator->position));
         if (locator->comment != NULL)
             CHK_ORET(set_text_item(clipWriter, set, &MXF_ITEM_K(DMSegment, EventComment), locator->comment));
@@ -407,18 +420,9 @@ int create_tape_source_package_set(AvidClipWriter* clipWriter, const Package* ta
     timecodeTrack.editRate = clipWriter->projectEditRate;
     CHK_ORET(create_track_set(clipWriter, writer, tapePackageSet, &timecodeTrack, 1, 0, &trackSet));
 
-    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(Sequence), &writer->sequenceSet));
-    CHK_ORET(mxf_set_strongref_item(trackSet, &MXF_ITEM_K(GenericTrack, Sequence), writer->sequenceSet));
-    CHK_ORET(mxf_set_ul_item(writer->sequenceSet, &MXF_ITEM_K(StructuralComponent, DataDefinition),
-                             &writer->timecodeDataDef));
-    CHK_ORET(mxf_set_length_item(writer->sequenceSet, &MXF_ITEM_K(StructuralComponent, Duration), tapeLen));
-
-    CHK_ORET(mxf_create_set(writer->headerMetadata, &MXF_SET_K(TimecodeComponent), &writer->timecodeComponentSet));
-    CHK_ORET(mxf_add_array_item_strongref(writer->sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents),
-                                          writer->timecodeComponentSet));
-    CHK_ORET(mxf_set_ul_item(writer->timecodeComponentSet, &MXF_ITEM_K(StructuralComponent, DataDefinition),
-                             &writer->timecodeDataDef));
-    CHK_ORET(mxf_set_length_item(writer->timecodeComponentSet, &MXF_ITEM_K(StructuralComponent, Duration), tapeLen));
+    CHK_ORET(create_sequence(writer, trackSet, &writer->timecodeDataDef, &tapeLen, &writer->sequenceSet));
+    CHK_ORET(create_component(writer, writer->sequenceSet, &MXF_SET_K(TimecodeComponent), &writer->timecodeDataDef,
+                              &tapeLen, &writer->timecodeComponentSet));
     CHK_ORET(mxf_set_uint16_item(writer->timecodeComponentSet, &MXF_ITEM_K(TimecodeComponent, RoundedTimecodeBase),
                                  timecodeBase));
     CHK_ORET(mxf_set_boolean_item(writer->timecodeComponentSet, &MXF_ITEM_K(TimecodeComponent, DropFrame),

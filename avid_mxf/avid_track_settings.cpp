@@ -148,6 +148,20 @@ const DVSettings g_dvSettings[5] = {
     {{0x62, 0x63}, {0x07, 0x08}, {0, 0}, {240000, 288000}},      // DV100_720P
 };
 
+// DV 100 stores fewer columns than it displays and samples.
+void set_dv100_geometry(TrackWriter* writer, uint32_t height, uint32_t storedWidth, uint32_t displayWidth,
+                        int32_t firstLine, int32_t secondLine, uint8_t frameLayout)
+{
+    set_stored(writer, height, storedWidth);
+    set_display(writer, height, displayWidth, 0);
+    writer->sampledHeight = height;
+    writer->sampledWidth = displayWidth;
+    set_line_map(writer, 2, firstLine, secondLine);
+    writer->horizSubsampling = 2;
+    writer->vertSubsampling = 1;
+    writer->frameLayout = frameLayout;
+}
+
 void set_dv_settings(TrackWriter* writer, int isPAL, int useLegacy)
 {
     const int type = writer->essenceType;
@@ -181,24 +195,10 @@ void set_dv_settings(TrackWriter* writer, int isPAL, int useLegacy)
         writer->frameLayout = (useLegacy && (type != DVBASED_50 || isPAL)) ? 3 : 1;
         break;
     case DV100_1080I:
-        set_stored(writer, 540, isPAL ? 1440 : 1280);
-        set_display(writer, 540, 1920, 0);
-        writer->sampledHeight = 540;
-        writer->sampledWidth = 1920;
-        set_line_map(writer, 2, 21, 584);
-        writer->horizSubsampling = 2;
-        writer->vertSubsampling = 1;
-        writer->frameLayout = 1;
+        set_dv100_geometry(writer, 540, isPAL ? 1440 : 1280, 1920, 21, 584, 1);
         break;
     default:  // DV100_720P
-        set_stored(writer, 720, 960);
-        set_display(writer, 720, 1280, 0);
-        writer->sampledHeight = 720;
-        writer->sampledWidth = 1280;
-        set_line_map(writer, 2, 26, 0);
-        writer->horizSubsampling = 2;
-        writer->vertSubsampling = 1;
-        writer->frameLayout = 0;
+        set_dv100_geometry(writer, 720, 960, 1280, 26, 0, 0);
         break;
     }
 }

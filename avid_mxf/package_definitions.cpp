@@ -30,6 +30,17 @@ int copy_optional_string(const char* text, char** target)
     return *target != NULL;
 }
 
+// Appends to a list that owns its elements; on failure the element is freed through the list's
+// free function.
+int append_owned(MXFList* list, void* data)
+{
+    if (mxf_append_list_element(list, data))
+        return 1;
+    MXF_CHECK_LOG(mxf_append_list_element(list, data));
+    list->freeFunc(data);
+    return 0;
+}
+
 void free_package(Package** package)
 {
     if (*package == NULL)
@@ -246,11 +257,7 @@ int create_file_source_package(PackageDefinitions* definitions, const mxfUMID* u
     }
 
     CHK_ORET(create_package(uid, name, creationDate, &newPackage));
-    if (!mxf_append_list_element(&definitions->fileSourcePackages, newPackage)) {
-        MXF_CHECK_LOG(mxf_append_list_element(&definitions->fileSourcePackages, newPackage));
-        free_package(&newPackage);
-        return 0;
-    }
+    CHK_ORET(append_owned(&definitions->fileSourcePackages, newPackage));
 
     // From here on the list owns the package: a failure leaves it there for the model to free.
     CHK_ORET((newPackage->filename = copy_string(filename)) != NULL);
@@ -290,11 +297,7 @@ int set_user_comment(PackageDefinitions* definitions, const char* name, const ch
         return 1;
 
     CHK_ORET(create_user_comment(name, value, &comment));
-    if (!mxf_append_list_element(&definitions->userComments, comment)) {
-        MXF_CHECK_LOG(mxf_append_list_element(&definitions->userComments, comment));
-        free_user_comment(&comment);
-        return 0;
-    }
+    CHK_ORET(append_owned(&definitions->userComments, comment));
     return 1;
 }
 
@@ -346,11 +349,7 @@ int create_track(Package* package, uint32_t id, uint32_t number, const char* nam
     newTrack->length = length;
     newTrack->origin = origin;
 
-    if (!mxf_append_list_element(&package->tracks, newTrack)) {
-        MXF_CHECK_LOG(mxf_append_list_element(&package->tracks, newTrack));
-        free_track_in_list(newTrack);
-        return 0;
-    }
+    CHK_ORET(append_owned(&package->tracks, newTrack));
     *track = newTrack;
     return 1;
 }

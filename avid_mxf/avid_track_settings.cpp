@@ -306,24 +306,27 @@ int set_uncompressed_settings(TrackWriter* writer, int isPAL, uint32_t inputHeig
             for (int64_t i = 0; i < writer->vbiSize; i++)
                 writer->vbiData[i] = black[i % 4];
         }
-    } else if (type == UNC_UYVY_1080I) {
-        set_prefixed_label(&writer->essenceContainerLabel, g_smpteContainerPrefix, 13, 0x05, 0x02,
-                           isPAL ? 0x2a : 0x3a);
-        set_fixed_frame_size(writer, 4153344);
-        set_stored(writer, 1080, 1920);
-        set_display(writer, 1080, 1920, 0);
-        set_line_map(writer, 2, 21, 584);
-        writer->frameLayout = 3;
-        writer->imageStartOffset = 6144;
-        set_label(&writer->codingEquations, g_itu709CodingEquations);
     } else {
-        set_prefixed_label(&writer->essenceContainerLabel, g_smpteContainerPrefix, 13, 0x05, 0x03,
-                           isPAL ? 0x1a : 0x22);
-        set_fixed_frame_size(writer, 1843200);
-        set_stored(writer, 720, 1280);
-        set_display(writer, 720, 1280, 0);
-        set_line_map(writer, 2, 26, 0);
-        writer->frameLayout = 0;
+        // 1080i, then 720p: container byte 15 (P, N), frame size, picture, line map, layout, start offset.
+        struct HDSettings {
+            uint8_t container[2];
+            int32_t frameSize;
+            uint32_t height, width;
+            int32_t lines[2];
+            uint8_t frameLayout;
+            uint32_t imageStartOffset;
+        };
+        static const HDSettings hd[2] = {{{0x2a, 0x3a}, 4153344, 1080, 1920, {21, 584}, 3, 6144},
+                                         {{0x1a, 0x22}, 1843200, 720, 1280, {26, 0}, 0, 0}};
+        const HDSettings* h = &hd[type == UNC_UYVY_1080I ? 0 : 1];
+        set_prefixed_label(&writer->essenceContainerLabel, g_smpteContainerPrefix, 13, 0x05,
+                           type == UNC_UYVY_1080I ? 0x02 : 0x03, h->container[isPAL ? 0 : 1]);
+        set_fixed_frame_size(writer, h->frameSize);
+        set_stored(writer, h->height, h->width);
+        set_display(writer, h->height, h->width, 0);
+        set_line_map(writer, 2, h->lines[0], h->lines[1]);
+        writer->frameLayout = h->frameLayout;
+        writer->imageStartOffset = h->imageStartOffset;
         set_label(&writer->codingEquations, g_itu709CodingEquations);
     }
 

@@ -154,6 +154,9 @@ MXF_ITEM_DEFINITION(CDCIEssenceDescriptor, BlackRefLevel, MXF_ITEM_LABEL(0x01, 0
 MXF_ITEM_DEFINITION(CDCIEssenceDescriptor, WhiteReflevel, MXF_ITEM_LABEL(0x01, 0x04, 0x01, 0x05, 0x03, 0x04, 0x00, 0x00, 0x00), 0x3305, MXF_UINT32_TYPE)
 MXF_ITEM_DEFINITION(CDCIEssenceDescriptor, ColorRange, MXF_ITEM_LABEL(0x02, 0x04, 0x01, 0x05, 0x03, 0x05, 0x00, 0x00, 0x00), 0x3306, MXF_UINT32_TYPE)
 
+MXF_SET_DEFINITION(CDCIEssenceDescriptor, MPEGVideoDescriptor, MXF_SET_LABEL(0x51))
+MXF_SET_DEFINITION(GenericPictureEssenceDescriptor, RGBAEssenceDescriptor, MXF_SET_LABEL(0x29))
+
 MXF_SET_DEFINITION(FileDescriptor, GenericSoundEssenceDescriptor, MXF_SET_LABEL(0x42))
 MXF_ITEM_DEFINITION(GenericSoundEssenceDescriptor, AudioSamplingRate, MXF_ITEM_LABEL(0x05, 0x04, 0x02, 0x03, 0x01, 0x01, 0x01, 0x00, 0x00), 0x3d03, MXF_RATIONAL_TYPE)
 MXF_ITEM_DEFINITION(GenericSoundEssenceDescriptor, Locked, MXF_ITEM_LABEL(0x04, 0x04, 0x02, 0x03, 0x01, 0x04, 0x00, 0x00, 0x00), 0x3d02, MXF_BOOLEAN_TYPE)

@@ -98,8 +98,7 @@ int mxf_is_op_atom(const mxfUL* label) {
 }
 
 int mxf_is_op_1a(const mxfUL* label) {
-    return mxf_equals_key_prefix(label, &g_OP1A_label, 7) && memcmp(&label->octet8, &g_OP1A_label.octet8, 6) == 0 &&
-           label->octet14 == 0x01;
+    return mxf_equals_key_prefix(label, &g_OP1A_label, 7) && memcmp(&label->octet8, &g_OP1A_label.octet8, 6) == 0;
 }
 
 int mxf_is_picture(const mxfUL* label) {

@@ -347,11 +347,12 @@ TEST_F(completion_fixture, header_metadata_limits)
     ASSERT_EQ(complete_writing(&writer), 1);
     for (const auto& file : clip->files) {
         const std::vector<uint8_t> data = read_file(file);
-        const klv* body = klv_at(walk_klv(data), 0x40020);
+        const std::vector<klv> klvs = walk_klv(data);
+        const klv* body = klv_at(klvs, 0x40020);
         ASSERT_NE(body, nullptr) << file;
         // The header metadata's own bytes, without its closing fill item.
         uint64_t used = 0;
-        for (const auto& k : walk_klv(data))
+        for (const auto& k : klvs)
             if (k.offset >= 256 && k.offset < 0x40020 && !is_fill(k)) used = k.valueOffset + k.length;
         RecordProperty("worst_case_header_end", std::to_string(used));
         printf("worst case header metadata of %s ends at %llu of %u\n", file.c_str(), (unsigned long long)used, 0x40020u);
@@ -380,7 +381,8 @@ TEST_F(completion_fixture, header_metadata_limits)
     ASSERT_NE(writer, nullptr);
     ASSERT_EQ(abort_writing(&writer, 0), 1);
     const std::vector<uint8_t> data = read_file(grown.files[0]);
-    const klv* body = klv_at(walk_klv(data), 0x40020);
+    const std::vector<klv> klvs = walk_klv(data);
+    const klv* body = klv_at(klvs, 0x40020);
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(is_partition(*body, 0x03, 0x04));
     ASSERT_GE(data.size(), 0x60000u + frame.size());

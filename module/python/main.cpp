@@ -68,6 +68,7 @@ void start_up() {
     // timecode. A new area's export_<area>() call goes into its place in that order.
     export_image_info();
     export_image();
+    export_video();
     export_video_decoder();
     export_timecode();
 }

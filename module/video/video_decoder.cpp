@@ -8,6 +8,7 @@
 #include "module/image/kalvo_image.h"
 #include "module/video/ffmpeg_headers.h"
 #include "module/video/rgb_frame_to_image.h"
+#include "module/video/valid_fps.h"
 #include "module/video/video_codec_names.h"
 
 namespace {
@@ -90,12 +91,8 @@ int video_decoder::get_height() const {
 }
 
 double video_decoder::get_fps() const {
-    const AVStream* stream = video_stream();
-    AVRational rate = stream->avg_frame_rate;
-    if (rate.num == 0 || rate.den == 0) rate = stream->r_frame_rate;
-    if (rate.num == 0 || rate.den == 0) throw std::runtime_error("Unable to estimate fps in file: " + m_filename);
-    av_reduce(&rate.num, &rate.den, rate.num, rate.den, INT_MAX);
-    return static_cast<double>(rate.num) / rate.den;
+    const std::pair<int, int> rate = get_valid_fps(video_stream(), "Unable to estimate fps in file: " + m_filename);
+    return static_cast<double>(rate.first) / rate.second;
 }
 
 boost::optional<kalvo_timecode> video_decoder::get_timecode() const {

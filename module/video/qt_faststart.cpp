@@ -35,14 +35,15 @@ uint64_t read_be(const uint8_t* p, int bytes) {
     return value;
 }
 
+void report_end_of_file(const std::string& name) { std::cerr << name << ": unexpected end of file" << std::endl; }
+
 // The system's error for a failed read or write, as perror writes it; a read that met the end
 // of the file has no system error and says so.
 void report(FILE* file, const std::string& name) {
-    if (file && !std::ferror(file) && std::feof(file)) {
-        std::cerr << name << ": unexpected end of file" << std::endl;
-        return;
-    }
-    std::perror(name.c_str());
+    if (file && !std::ferror(file) && std::feof(file))
+        report_end_of_file(name);
+    else
+        std::perror(name.c_str());
 }
 
 bool read_all(FILE* file, uint8_t* data, uint64_t size) { return std::fread(data, 1, size, file) == size; }
@@ -68,7 +69,7 @@ struct top_level_walk {
 };
 
 // Walks the top-level atoms; false when the walk stopped on an error (already reported).
-bool walk_top_level(FILE* in, const std::string& name, top_level_walk& walk) {
+bool walk_top_level(FILE* in, const std::string& name, int64_t file_size, top_level_walk& walk) {
     for (;;) {
         const int64_t offset = quelmar::files::ftell64(in);
         uint8_t header[8];
@@ -87,6 +88,11 @@ bool walk_top_level(FILE* in, const std::string& name, top_level_walk& walk) {
         // A size that does not cover its own header cannot move the walk forward.
         const bool valid = size >= header_size && size <= static_cast<uint64_t>(INT64_MAX - offset);
         if (valid && std::memcmp(walk.last_type, "ftyp", 4) == 0) {
+            // Its bytes must be in the file before memory is taken for them.
+            if (file_size < offset || size > static_cast<uint64_t>(file_size - offset)) {
+                report_end_of_file(name);
+                return false;
+            }
             if (!allocate(walk.ftyp, size, "ftyp")) return false;
             quelmar::files::fseek64(in, offset, SEEK_SET);
             if (!read_all(in, walk.ftyp.data(), size)) {
@@ -117,8 +123,9 @@ int fast_start(const std::string& in_name, const std::string& out_name) {
         std::perror(in_name.c_str());
         return 1;
     }
+    const int64_t file_size = quelmar::files::file_size(in_name);
     top_level_walk walk;
-    if (!walk_top_level(in.get(), in_name, walk)) return 1;
+    if (!walk_top_level(in.get(), in_name, file_size, walk)) return 1;
     if (std::memcmp(walk.last_type, "moov", 4) != 0) {
         std::cout << "last atom in file was not a moov atom" << std::endl;
         return 0;
@@ -127,7 +134,6 @@ int fast_start(const std::string& in_name, const std::string& out_name) {
     // "moov" is loaded from where the walk found it; it must lie whole inside the file.
     const int64_t moov_offset = walk.last_offset;
     const uint64_t moov_size = walk.last_size;
-    const int64_t file_size = quelmar::files::file_size(in_name);
     if (moov_size < 16 || file_size < 0 || moov_size > static_cast<uint64_t>(file_size - moov_offset)) {
         std::cout << " bad moov atom size" << std::endl;
         return 1;

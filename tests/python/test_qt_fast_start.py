@@ -154,6 +154,11 @@ def test_system_errors_name_the_file(tmp_path, slow, capfd):
     assert capfd.readouterr().err == missing + ": No such file or directory\n"
     assert Kalvo.QTFastStart(path, no_dir) == 1
     assert capfd.readouterr().err == no_dir + ": No such file or directory\n"
+    # An ftyp size beyond the file is a short read, found before any memory is taken.
+    huge = tmp_path / "huge.mp4"
+    huge.write_bytes(struct.pack(">I4s", 0xFFFFFFF0, b"ftyp") + open(path, "rb").read()[8:])
+    assert Kalvo.QTFastStart(str(huge), str(tmp_path / "out.mp4")) == 1
+    assert capfd.readouterr().err == str(huge) + ": unexpected end of file\n"
 
 
 def test_output_on_the_input_is_refused(tmp_path, slow, capfd):

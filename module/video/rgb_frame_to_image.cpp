@@ -13,7 +13,21 @@ void remove_extra_channels(quelmar_image::image<float>& image, const std::vector
         if (std::find(names.begin(), names.end(), name) == names.end()) image.purge_buffer(name);
 }
 
+namespace {
+
+// v / 255 in single precision for every byte, the division done once.
+struct byte_to_unit_table {
+    float values[256];
+    byte_to_unit_table() {
+        for (int i = 0; i < 256; ++i) values[i] = i / 255.0f;
+    }
+};
+
+}  // namespace
+
 void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFrame& frame) {
+    static const byte_to_unit_table table;
+    const float* const unit = table.values;
     const int width = image.width, height = image.height;
     float* const r_plane = image.get_buffer("R", 0);
     float* const g_plane = image.get_buffer("G", 0);
@@ -26,9 +40,9 @@ void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFr
             float* g = quelmar_image::plane_row(g_plane, y, stride);
             float* b = quelmar_image::plane_row(b_plane, y, stride);
             for (int x = 0; x < width; ++x, src += 3) {
-                r[x] = src[0] / 255.0f;
-                g[x] = src[1] / 255.0f;
-                b[x] = src[2] / 255.0f;
+                r[x] = unit[src[0]];
+                g[x] = unit[src[1]];
+                b[x] = unit[src[2]];
             }
         }
     });

@@ -35,14 +35,14 @@ void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFr
     const int stride = image.row_stride;
     quelmar_image::for_row_blocks(0, height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
-            float* r = quelmar_image::plane_row(r_plane, y, stride);
-            float* g = quelmar_image::plane_row(g_plane, y, stride);
-            float* b = quelmar_image::plane_row(b_plane, y, stride);
-            for (int x = 0; x < width; ++x, src += 3) {
-                r[x] = unit[src[0]];
-                g[x] = unit[src[1]];
-                b[x] = unit[src[2]];
+            const uint8_t* __restrict src = frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
+            float* __restrict r = quelmar_image::plane_row(r_plane, y, stride);
+            float* __restrict g = quelmar_image::plane_row(g_plane, y, stride);
+            float* __restrict b = quelmar_image::plane_row(b_plane, y, stride);
+            for (int x = 0; x < width; ++x) {
+                r[x] = unit[src[3 * x]];
+                g[x] = unit[src[3 * x + 1]];
+                b[x] = unit[src[3 * x + 2]];
             }
         }
     });

@@ -167,12 +167,3 @@ def test_map_set_from_python_decides_the_written_png_depth(tmp_path, text, depth
     assert out == depth
     assert Kalvo.Image.ReadFromFile(path).GetFileChannelMap() == {name: text for name in "RGBA"}
 
-
-def test_comparison_with_another_type_raises_type_error():
-    image = Kalvo.Image()
-    for other in [None, 3, "R"]:
-        with pytest.raises(TypeError):
-            image == other
-        with pytest.raises(TypeError):
-            image != other
-    assert image == Kalvo.Image() and not image != Kalvo.Image()

@@ -65,6 +65,7 @@ void start_up() {
     // The areas, in this fixed order, since later ones use types that earlier ones register:
     // utils, image info, image, video, video decoder, video encoder, LUT, tile assembler,
     // timecode. A new area's export_<area>() call goes into its place in that order.
+    export_utils();
     export_image_info();
     export_image();
     export_timecode();

@@ -4,6 +4,8 @@
 // (utils, image info, image, video, video decoder, video encoder, LUT, tile assembler, timecode).
 // Each is declared here once its area exists.
 
+// CompositeOperator, Anchor, PositionalGravity, ColorRGBA, FontTypeMetric, AnnotationInfo.
+void export_utils();
 // ImageInfo (image file properties).
 void export_image_info();
 // Image.

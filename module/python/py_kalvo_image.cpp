@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QuelmarImageLibrary/src/color_rgba_f.h"
 #include "base/utf8.h"
 #include "module/image/image_anaglyph.h"
 #include "module/image/image_channels.h"
@@ -204,7 +205,8 @@ void export_image() {
         .def("HasChannel", &kalvo_image::has_channel, (bp::arg("self"), bp::arg("channel")), has_channel_doc)
         .def("GetChannelNames", &py_kalvo_image::get_channel_names, (bp::arg("self")),
              py_kalvo_image::get_channel_names_doc)
-        // Entry registered by later work, in this place: SetToColor.
+        .def("SetToColor", &kalvo_image::set_to_color, (bp::arg("self"), bp::arg("color")),
+             py_kalvo_image::set_to_color_doc)
         .def("GetFileChannelMap", &py_kalvo_image::get_file_channel_map, (bp::arg("self")),
              py_kalvo_image::get_file_channel_map_doc)
         .def("SetFileChannelMap", &py_kalvo_image::set_file_channel_map,

@@ -167,3 +167,21 @@ def test_map_set_from_python_decides_the_written_png_depth(tmp_path, text, depth
     assert out == depth
     assert Kalvo.Image.ReadFromFile(path).GetFileChannelMap() == {name: text for name in "RGBA"}
 
+
+
+def test_set_to_color_fills_rgba_and_adds_what_is_missing(tmp_path):
+    image = image_of(tmp_path, {name: np.full((2, 3), 0.75) for name in ["R", "G", "B", "Z"]})
+    image.SetFileChannelMap({"R": "16f", "G": "16f", "B": "32f", "Z": "16"})
+    image.SetToColor(color=Kalvo.ColorRGBA(0.1, -0.2, 3.5, 0.4))
+    # The new A enters as 8 bits; the others keep their types.
+    assert image.GetFileChannelMap() == {"A": "8", "B": "32f", "G": "16f", "R": "16f", "Z": "16"}
+    planes = pixels_of(tmp_path, image)[0]
+    for name, value in zip("RGBAZ", [0.1, -0.2, 3.5, 0.4, 0.75]):
+        np.testing.assert_array_equal(planes[name], np.full((2, 3), value, dtype=np.float32), err_msg=name)
+
+
+def test_set_to_color_refuses_other_types():
+    image = Kalvo.Image.CreateImage(2, 2)
+    for other in [None, (1.0, 1.0, 1.0, 1.0), Kalvo.Image()]:
+        with pytest.raises(TypeError):
+            image.SetToColor(other)

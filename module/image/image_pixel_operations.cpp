@@ -65,17 +65,14 @@ void apply_gamma(kalvo_image& image, float gamma) {
         std::snprintf(text, sizeof text, "%.9g", static_cast<double>(gamma));
         throw std::runtime_error(std::string("Image.ApplyGamma() Error: gamma cannot be negative: gamma = ") + text);
     }
-    const detail::pixel_gamma op{static_cast<double>(gamma)};
+    const detail::pixel_gamma op(static_cast<double>(gamma));
     const int width = pixels.width;
     const int stride = pixels.row_stride;
     for (const char* name : {"R", "G", "B"}) {
         if (pixels.buffers.count(name) == 0) continue;
         float* plane = pixels.get_buffer(name, 0);
         for_row_blocks(0, pixels.height, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
-                float* row = plane_row(plane, y, stride);
-                for (int x = 0; x < width; ++x) row[x] = op(row[x]);
-            }
+            for (int y = y0; y < y1; ++y) op.apply(plane_row(plane, y, stride), width);
         });
     }
 }

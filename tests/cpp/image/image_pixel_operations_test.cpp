@@ -51,7 +51,7 @@ TEST(image_pixel_operations, gamma_of_each_value_over_many_blocks) {
     kalvo_image image = tall_rgba(width, height);
     const kalvo_image original(image);
     image_pixel_operations::apply_gamma(image, 0.45f);
-    const image_pixel_operations::detail::pixel_gamma gamma{static_cast<double>(0.45f)};
+    const image_pixel_operations::detail::pixel_gamma gamma(static_cast<double>(0.45f));
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             ASSERT_EQ(sample(image, "B", c, r), gamma(sample(original, "B", c, r))) << c << "," << r;
@@ -59,7 +59,7 @@ TEST(image_pixel_operations, gamma_of_each_value_over_many_blocks) {
         }
     }
     EXPECT_EQ(gamma(-4.0f), -static_cast<float>(std::pow(4.0, static_cast<double>(0.45f))));
-    EXPECT_EQ((image_pixel_operations::detail::pixel_gamma{0.0}(std::nanf(""))), -1.0f);
+    EXPECT_EQ(image_pixel_operations::detail::pixel_gamma(0.0)(std::nanf("")), -1.0f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ import Kalvo
 _names = itertools.count()
 
 # OpenEXR pixel type numbers and their numpy element types.
+_CODES = {"uint": 0, "half": 1, "float": 2}
 _TYPES = {0: np.dtype("<u4"), 1: np.dtype("<f2"), 2: np.dtype("<f4")}
 
 
@@ -18,15 +19,18 @@ def _attribute(name, type_name, data):
     return name.encode() + b"\0" + type_name.encode() + b"\0" + struct.pack("<i", len(data)) + data
 
 
-def write_exr(path, planes, data_window=None, display_window=None):
-    """planes maps a channel name to a 2-D array of rows from the top of the data window down
-    (stored as 32-bit float); the windows are (xmin, ymin, xmax, ymax), by default the planes' size."""
+def write_exr(path, planes, data_window=None, display_window=None, types=None):
+    """planes maps a channel name to a 2-D array of rows from the top of the data window down; types
+    maps names to "uint", "half" or "float" (the default), the type each is stored in. The windows are
+    (xmin, ymin, xmax, ymax), by default the planes' size."""
+    types = types or {}
     names = sorted(planes)
-    arrays = {n: np.asarray(planes[n], dtype="<f4") for n in names}
+    codes = {n: _CODES[types.get(n, "float")] for n in names}
+    arrays = {n: np.asarray(planes[n], dtype=np.float64).astype(_TYPES[codes[n]]) for n in names}
     height, width = arrays[names[0]].shape
     data_window = data_window or (0, 0, width - 1, height - 1)
     display_window = display_window or data_window
-    chlist = b"".join(n.encode() + b"\0" + struct.pack("<iB3xii", 2, 0, 1, 1) for n in names) + b"\0"
+    chlist = b"".join(n.encode() + b"\0" + struct.pack("<iB3xii", codes[n], 0, 1, 1) for n in names) + b"\0"
     header = (b"\x76\x2f\x31\x01" + struct.pack("<i", 2)
               + _attribute("channels", "chlist", chlist)
               + _attribute("compression", "compression", b"\0")

@@ -132,7 +132,10 @@ float_power::float_power(double exponent) : m_exponent(exponent), m_fast(exponen
 
 void float_power::apply_odd(float* values, int count) const {
     // Both variants give the same bits.
-    static const auto row = __builtin_cpu_supports("avx2") ? &row_avx2 : &row_sse2;
+    static const auto row = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &row_avx2 : &row_sse2;
+    }();
     if (m_fast) {
         row(tables(), m_exponent, values, count);
     } else {

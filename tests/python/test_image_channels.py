@@ -86,7 +86,7 @@ def test_names_and_map_come_from_the_header_without_reading_pixels(tmp_path):
 @pytest.mark.parametrize("text", ["8", "16", "16f", "32f", "32ui"])
 def test_map_round_trips_every_data_type_text(text):
     image = Kalvo.Image.CreateImage(100000, 100000)
-    image.SetFileChannelMap({"R": text, "G": "8", "A": text, "B": "16f"})
+    image.SetFileChannelMap(fileChannelMap={"R": text, "G": "8", "A": text, "B": "16f"})
     got = image.GetFileChannelMap()
     assert got == {"A": text, "B": "16f", "G": "8", "R": text}
     assert list(got) == ["A", "B", "G", "R"]

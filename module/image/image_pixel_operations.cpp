@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
@@ -66,15 +67,17 @@ void apply_gamma(kalvo_image& image, float gamma) {
         throw std::runtime_error(std::string("Image.ApplyGamma() Error: gamma cannot be negative: gamma = ") + text);
     }
     const detail::pixel_gamma op(static_cast<double>(gamma));
+    std::vector<float*> planes;
+    for (const char* name : {"R", "G", "B"}) {
+        if (pixels.buffers.count(name) != 0) planes.push_back(pixels.get_buffer(name, 0));
+    }
     const int width = pixels.width;
     const int stride = pixels.row_stride;
-    for (const char* name : {"R", "G", "B"}) {
-        if (pixels.buffers.count(name) == 0) continue;
-        float* plane = pixels.get_buffer(name, 0);
-        for_row_blocks(0, pixels.height, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) op.apply(plane_row(plane, y, stride), width);
-        });
-    }
+    for_row_blocks(0, pixels.height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (float* plane : planes) op.apply(plane_row(plane, y, stride), width);
+        }
+    });
 }
 
 }  // namespace image_pixel_operations

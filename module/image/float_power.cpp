@@ -93,7 +93,8 @@ inline __attribute__((always_inline)) bool table_power(const power_tables& tb, d
     // The 29 bits below the float's last place; 1 followed by 28 zeros is the midpoint.
     const u4 below = __builtin_bit_cast(u4, y) & 0x1fffffff;
     const i4 clear = (below - (0x10000000 - near_midpoint)) >= 2 * near_midpoint;
-    const f4 result = __builtin_bit_cast(f4, __builtin_bit_cast(w4, __builtin_convertvector(y, f4)) ^ (__builtin_bit_cast(w4, v) & 0x80000000u));
+    const w4 sign = __builtin_bit_cast(w4, v) & 0x80000000u;
+    const f4 result = __builtin_bit_cast(f4, __builtin_bit_cast(w4, __builtin_convertvector(y, f4)) ^ sign);
     std::memcpy(out, &result, sizeof result);
     const i4 ok = (ax > 0.0) & (ax < INFINITY) & (t > -87.0) & (t < 88.0) & clear;
     std::memcpy(fast, &ok, sizeof ok);

@@ -54,7 +54,9 @@ boost::shared_ptr<kalvo_image> read_from_file(const std::wstring& filename, py_i
 
 // Taking any object keeps Boost.Python from answering NotImplemented (which Python turns into
 // False): comparing with another type raises the conversion's TypeError instead.
-bool equal(const kalvo_image& image, const bp::object& other) { return image == bp::extract<const kalvo_image&>(other)(); }
+bool equal(const kalvo_image& image, const bp::object& other) {
+    return image == bp::extract<const kalvo_image&>(other)();
+}
 bool not_equal(const kalvo_image& image, const bp::object& other) {
     return image != bp::extract<const kalvo_image&>(other)();
 }

@@ -98,7 +98,8 @@ def test_gamma_changes_only_the_colour_channels_present(tmp_path):
     assert sorted(planes) == ["A", "R"]
 
 
-@pytest.mark.parametrize("gamma, text", [(-1.0, "-1"), (-2.2, "-2.20000005"), (-0.1, "-0.100000001"), (-3e-30, "-3.00000001e-30"),
+@pytest.mark.parametrize("gamma, text", [(-1.0, "-1"), (-2.2, "-2.20000005"), (-0.1, "-0.100000001"),
+                                         (-3e-30, "-3.00000001e-30"),
                                          (-float("inf"), "-inf")])
 def test_negative_gamma_is_refused(tmp_path, gamma, text):
     values = planes_of(R=[[0.25, 0.5]])
@@ -258,12 +259,16 @@ def test_anaglyph_over_differing_data_windows_and_maps(tmp_path):
     np.testing.assert_array_equal(planes["A"], np.ones((3, 3)))
 
 
+UNKNOWN_TYPE = "anaglyph() - Unknown anaglyph type.  Valid anaglyph types are: 'LSA' and 'PS'"
+WINDOWS_DIFFER = "anaglyph() - Left and Right display window dimensions must match."
+
+
 @pytest.mark.parametrize("name, left, right, kind, message", [
-    ("unknown type", "rgb", "rgb", "LS", "anaglyph() - Unknown anaglyph type.  Valid anaglyph types are: 'LSA' and 'PS'"),
-    ("empty type", "rgb", "rgb", "", "anaglyph() - Unknown anaglyph type.  Valid anaglyph types are: 'LSA' and 'PS'"),
-    ("display windows differ", "rgb", "wide", "PS", "anaglyph() - Left and Right display window dimensions must match."),
-    ("display windows differ, left empty", "empty", "rgb", "nonsense",
-     "anaglyph() - Left and Right display window dimensions must match."),
+    ("unknown type", "rgb", "rgb", "LS", UNKNOWN_TYPE),
+    ("empty type", "rgb", "rgb", "", UNKNOWN_TYPE),
+    ("type with a blank", "rgb", "rgb", "PS ", UNKNOWN_TYPE),
+    ("display windows differ", "rgb", "wide", "PS", WINDOWS_DIFFER),
+    ("display windows differ, left empty", "empty", "rgb", "nonsense", WINDOWS_DIFFER),
     ("left without G", "rb", "rgb", "LSA", "Image: Failed to access G channel.  It does not exist. \n"),
     ("right without B", "rgb", "rg", "PS", "Image: Failed to access B channel.  It does not exist. \n"),
 ])

@@ -12,6 +12,10 @@ print(Kalvo.LibraryInfo.About())
 # Images are created lazily: no pixel memory is taken until an operation needs the pixels.
 image = Kalvo.Image.CreateImage(1920, 1080, ["R", "G", "B", "A"])
 print("Created a %d x %d image with alpha: %s" % (image.width, image.height, image.HasChannel("A")))
+# Fill it with opaque yellow: SetToColor sets R, G, B and A, SetChannel one channel.
+image.SetToColor(Kalvo.ColorRGBA(1.0, 0.0, 0.0, 1.0))
+image.SetChannel("G", 1.0)
+print("Its top-left pixel as B, G, R, A bytes: %s" % list(image.ToBytes()[:4]))
 duplicate = copy.deepcopy(image)
 print("Its deep copy is equal: %s" % (duplicate == image))
 

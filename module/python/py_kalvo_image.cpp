@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "QuelmarImageLibrary/src/color_rgba_f.h"
 #include "base/utf8.h"
+#include "module/image/image_anaglyph.h"
+#include "module/image/image_channels.h"
+#include "module/image/image_pixel_operations.h"
 #include "module/image/kalvo_image.h"
 #include "module/files/kalvo_image_io.h"
 #include "module/files/py_image_info.h"
@@ -15,7 +19,9 @@
 #include "module/image/image_crop.h"
 #include "module/image/image_resize.h"
 #include "module/python/py_kalvo_exports.h"
+#include "module/python/py_kalvo_image_channels.h"
 #include "module/python/py_kalvo_image_operations.h"
+#include "module/python/py_kalvo_image_pixels.h"
 #include "module/python/py_type_conversion.h"
 
 namespace bp = boost::python;
@@ -49,6 +55,15 @@ boost::shared_ptr<kalvo_image> create_image(int width, int height, const bp::lis
 
 boost::shared_ptr<kalvo_image> read_from_file(const std::wstring& filename, py_image_info& info) {
     return read_image_from_file(to_path(filename), info);
+}
+
+// Taking any object keeps Boost.Python from answering NotImplemented (which Python turns into
+// False): comparing with another type raises the conversion's TypeError instead.
+bool equal(const kalvo_image& image, const bp::object& other) {
+    return image == bp::extract<const kalvo_image&>(other)();
+}
+bool not_equal(const kalvo_image& image, const bp::object& other) {
+    return image != bp::extract<const kalvo_image&>(other)();
 }
 
 void write_to_file(kalvo_image& image, const std::wstring& filename, const py_image_info& info) {
@@ -177,18 +192,16 @@ void export_image() {
         .def("ReadFromFile", &read_from_file, (bp::arg("filename"), bp::arg("imageInfo") = read_info),
              read_from_file_doc)
         .staticmethod("ReadFromFile")
-        // Entries registered by later work, in this place and order: CreateAnnotation (static),
-        // Anaglyph (static).
         .def("CreateAnnotation", &ops::create_annotation, (bp::arg("text"), bp::arg("textInfo")),
              ops::create_annotation_doc)
         .staticmethod("CreateAnnotation")
-        .def("__eq__", &kalvo_image::operator==, (bp::arg("self"), bp::arg("other")), eq_doc)
-        .def("__ne__", &kalvo_image::operator!=, (bp::arg("self"), bp::arg("other")), ne_doc)
+        .def("Anaglyph", &make_anaglyph, (bp::arg("leftImage"), bp::arg("rightImage"), bp::arg("anaglyphType")),
+             py_kalvo_image::anaglyph_doc)
+        .staticmethod("Anaglyph")
+        .def("__eq__", &equal, (bp::arg("self"), bp::arg("other")), eq_doc)
+        .def("__ne__", &not_equal, (bp::arg("self"), bp::arg("other")), ne_doc)
         .def("WriteToFile", &write_to_file, (bp::arg("self"), bp::arg("filename"), bp::arg("imageInfo") = write_info),
              write_to_file_doc)
-        // Entries registered by later work, in this place and order: Crop, Resize, Copy,
-        // Composite, CompositeWithAnchor, CompositeWithPositionAndAnchor, CompositeWithGravity,
-        // CompositeWithPositionAndGravity, SetChannel, RemoveChannel, RenameChannel.
         .def("Crop", &py_kalvo_image::crop,
              (bp::arg("self"), bp::arg("left"), bp::arg("bottom"), bp::arg("right"), bp::arg("top")), ops::crop_doc)
         .def("Resize", &py_kalvo_image::resize,
@@ -213,8 +226,25 @@ void export_image() {
         .def("CompositeWithPositionAndGravity", &py_kalvo_image::composite_with_position_and_gravity,
              (bp::arg("self"), bp::arg("image"), bp::arg("x"), bp::arg("y"), bp::arg("gravity"), bp::arg("operation")),
              ops::composite_with_position_and_gravity_doc)
-        .def("HasChannel", &kalvo_image::has_channel, (bp::arg("self"), bp::arg("channel")), has_channel_doc);
-    // Entries registered by later work, after HasChannel in this order: GetChannelNames,
-    // SetToColor, GetFileChannelMap, SetFileChannelMap, ApplyGamma, Premultiply, Unpremultiply,
-    // ToBytes.
+        .def("SetChannel", &image_channels::set_channel, (bp::arg("self"), bp::arg("channel"), bp::arg("value")),
+             py_kalvo_image::set_channel_doc)
+        .def("RemoveChannel", &image_channels::remove_channel, (bp::arg("self"), bp::arg("channel")),
+             py_kalvo_image::remove_channel_doc)
+        .def("RenameChannel", &image_channels::rename_channel,
+             (bp::arg("self"), bp::arg("oldChannel"), bp::arg("newChannel")), py_kalvo_image::rename_channel_doc)
+        .def("HasChannel", &kalvo_image::has_channel, (bp::arg("self"), bp::arg("channel")), has_channel_doc)
+        .def("GetChannelNames", &py_kalvo_image::get_channel_names, (bp::arg("self")),
+             py_kalvo_image::get_channel_names_doc)
+        .def("SetToColor", &kalvo_image::set_to_color, (bp::arg("self"), bp::arg("color")),
+             py_kalvo_image::set_to_color_doc)
+        .def("GetFileChannelMap", &py_kalvo_image::get_file_channel_map, (bp::arg("self")),
+             py_kalvo_image::get_file_channel_map_doc)
+        .def("SetFileChannelMap", &py_kalvo_image::set_file_channel_map,
+             (bp::arg("self"), bp::arg("fileChannelMap")), py_kalvo_image::set_file_channel_map_doc)
+        .def("ApplyGamma", &image_pixel_operations::apply_gamma, (bp::arg("self"), bp::arg("gamma")),
+             py_kalvo_image::apply_gamma_doc)
+        .def("Premultiply", &image_pixel_operations::premultiply, (bp::arg("self")), py_kalvo_image::premultiply_doc)
+        .def("Unpremultiply", &image_pixel_operations::unpremultiply, (bp::arg("self")),
+             py_kalvo_image::unpremultiply_doc)
+        .def("ToBytes", &py_kalvo_image::to_bytes, (bp::arg("self")), py_kalvo_image::to_bytes_doc);
 }

@@ -1,13 +1,12 @@
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 
 import pytest
 
 import Kalvo
-import float_exr
+from exr_arrays import write_exr
 
 
 @pytest.fixture
@@ -33,34 +32,9 @@ def exrinfo(path):
 def write_plain_exr(path, data_window, display_window, channels, value):
     """An uncompressed scan-line OpenEXR file made byte by byte. channels maps each name to "uint",
     "half" or "float"; every sample holds value(x, y), in file coordinates, in its stored type."""
-    pixel_types = {"uint": (0, "I"), "half": (1, "e"), "float": (2, "f")}
-    names = sorted(channels)
-
-    def attribute(name, type_name, data):
-        return name.encode() + b"\0" + type_name.encode() + b"\0" + struct.pack("<i", len(data)) + data
-
-    chlist = b"".join(n.encode() + b"\0" + struct.pack("<iB3xii", pixel_types[channels[n]][0], 0, 1, 1)
-                      for n in names) + b"\0"
-    header = (b"\x76\x2f\x31\x01" + struct.pack("<i", 2)
-              + attribute("channels", "chlist", chlist)
-              + attribute("compression", "compression", b"\0")
-              + attribute("dataWindow", "box2i", struct.pack("<4i", *data_window))
-              + attribute("displayWindow", "box2i", struct.pack("<4i", *display_window))
-              + attribute("lineOrder", "lineOrder", b"\0")
-              + attribute("pixelAspectRatio", "float", struct.pack("<f", 1.0))
-              + attribute("screenWindowCenter", "v2f", struct.pack("<2f", 0.0, 0.0))
-              + attribute("screenWindowWidth", "float", struct.pack("<f", 1.0))
-              + b"\0")
     xmin, ymin, xmax, ymax = data_window
-    chunks = []
-    for y in range(ymin, ymax + 1):
-        data = b""
-        for n in names:
-            code = pixel_types[channels[n]][1]
-            samples = [value(x, y) for x in range(xmin, xmax + 1)]
-            data += struct.pack("<%d%s" % (len(samples), code), *(int(v) if code == "I" else v for v in samples))
-        chunks.append(struct.pack("<ii", y, len(data)) + data)
-    float_exr.write_scanline_file(path, header, chunks)
+    samples = [[value(x, y) for x in range(xmin, xmax + 1)] for y in range(ymin, ymax + 1)]
+    write_exr(path, {name: samples for name in channels}, data_window, display_window, channels)
 
 
 def info_of(compression="default", tile_size=None, quality=None, timecode=None):

@@ -71,6 +71,10 @@ def test_argument_types_are_checked_by_the_binding():
         ("channels as a tuple", lambda: Kalvo.Image.CreateImage(10, 10, ("R",))),
         ("info of another class", lambda: Kalvo.Image().WriteToFile("a.png", Kalvo.Image())),
         ("channel as a number", lambda: Kalvo.Image().HasChannel(1)),
+        ("== with a number", lambda: Kalvo.Image() == 3),
+        ("== with None", lambda: Kalvo.Image() == None),  # noqa: E711
+        ("!= with a number", lambda: Kalvo.Image() != 3),
+        ("!= with a string", lambda: Kalvo.Image() != "R"),
     ]
     for name, call in cases:
         try:
@@ -78,9 +82,6 @@ def test_argument_types_are_checked_by_the_binding():
         except TypeError:
             continue
         pytest.fail(name)
-    # Comparing with another type falls back to Python's own answer.
-    assert (Kalvo.Image() == 3) is False
-    assert (Kalvo.Image() != 3) is True
 
 
 def test_keyword_names():

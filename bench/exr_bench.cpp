@@ -19,9 +19,9 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
 #include "bench/bench_timing.h"
-#include "module/kalvo_file_factory.h"
-#include "module/kalvo_image.h"
-#include "module/py_image_info.h"
+#include "module/files/kalvo_file_factory.h"
+#include "module/image/kalvo_image.h"
+#include "module/files/py_image_info.h"
 
 namespace {
 

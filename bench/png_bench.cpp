@@ -22,9 +22,9 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
 #include "bench/bench_timing.h"
-#include "module/kalvo_image.h"
-#include "module/kalvo_image_io.h"
-#include "module/py_image_info.h"
+#include "module/image/kalvo_image.h"
+#include "module/files/kalvo_image_io.h"
+#include "module/files/py_image_info.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <boost/filesystem.hpp>
 
 #include "base/logging_level.h"
-#include "module/kalvo_image.h"
-#include "module/kalvo_image_io.h"
-#include "module/py_image_info.h"
-#include "tests/cpp/core/dpx_fixture.h"
-#include "tests/cpp/core/png_fixture.h"
+#include "module/image/kalvo_image.h"
+#include "module/files/kalvo_image_io.h"
+#include "module/files/py_image_info.h"
+#include "tests/cpp/files/dpx_fixture.h"
+#include "tests/cpp/files/png_fixture.h"
 #include "tests/fuzz/fuzz_rounds.h"
 
 namespace {

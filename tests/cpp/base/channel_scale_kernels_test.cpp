@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/named_channel_data.h"
-#include "channel_test_support.h"
+#include "tests/cpp/base/channel_test_support.h"
 
 using namespace quelmar::channels;
 using channel_test::bytes_of;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/named_channel_data.h"
-#include "channel_test_support.h"
+#include "tests/cpp/base/channel_test_support.h"
 
 using namespace quelmar::channels;
 using channel_test::error_of;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "base/environment.h"
-#include "test_support.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace os = quelmar::os;
 

@@ -8,7 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include "base/files.h"
-#include "test_support.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace files = quelmar::files;
 namespace fs = boost::filesystem;

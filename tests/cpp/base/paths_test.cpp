@@ -4,7 +4,7 @@
 
 #include "base/paths.h"
 #include "base/sequence_numbers.h"
-#include "test_support.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace files = quelmar::files;
 

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "tests/cpp/base/test_support.h"
 
 #include <fstream>
 

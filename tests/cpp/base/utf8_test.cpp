@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "test_support.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace strings = quelmar::strings;
 

@@ -17,6 +17,7 @@ extern "C" {
 #include "module/image/kalvo_exception.h"
 #include "module/python/kalvo_version.h"
 #include "module/python/py_kalvo_exports.h"
+#include "module/video/py_kalvo_video_encoder.h"
 
 namespace bp = boost::python;
 
@@ -67,6 +68,7 @@ void start_up() {
     // timecode. A new area's export_<area>() call goes into its place in that order.
     export_image_info();
     export_image();
+    export_video_encoder();
     export_timecode();
 }
 

@@ -54,8 +54,10 @@ boost::rational<int> from_double(double value) {
     const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
     std::int64_t h2 = 0, k2 = 1, h1 = 1, k1 = 0, h = 1, k = 0;
     for (int terms_left = 100;;) {
-        const std::int64_t a = static_cast<std::int64_t>(x);
-        if (a != 0 && (largest / a < h1 || largest / a < k1)) {
+        // A term beyond 64 bits (a tiny remainder) cannot be converted: it ends the fraction too.
+        const bool too_large = !(x < 9.2e18);
+        const std::int64_t a = too_large ? 0 : static_cast<std::int64_t>(x);
+        if (too_large || (a != 0 && (largest / a < h1 || largest / a < k1))) {
             h = h1, k = k1;
             break;
         }

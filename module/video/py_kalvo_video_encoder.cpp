@@ -25,6 +25,8 @@ boost::optional<int> int_of(const bp::object& value) {
     } catch (const bp::error_already_set&) {
         take_python_error_text();
         return boost::none;
+    } catch (const std::exception&) {
+        return boost::none;  // out of the int range
     }
 }
 

@@ -18,6 +18,7 @@ extern "C" {
 #include "module/python/kalvo_version.h"
 #include "module/python/py_kalvo_exports.h"
 #include "module/video/py_kalvo_video_encoder.h"
+#include "module/video/py_kalvo_video_exports.h"
 
 namespace bp = boost::python;
 
@@ -68,6 +69,8 @@ void start_up() {
     // timecode. A new area's export_<area>() call goes into its place in that order.
     export_image_info();
     export_image();
+    export_video();
+    export_video_decoder();
     export_video_encoder();
     export_timecode();
 }

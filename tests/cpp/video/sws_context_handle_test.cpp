@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 #include "module/video/ffmpeg_headers.h"
 #include "module/video/sws_context_handle.h"
@@ -14,15 +14,23 @@ void update(sws_context_handle& handle, int width, int format, int flags = SWS_B
     handle.update_cached_context(width, 4, format, width, 4, AV_PIX_FMT_RGB24, flags, nullptr, nullptr, parameters);
 }
 
-// The RGB24 value of a 4 x 4 planar YUV 4:2:0 picture whose samples are all (y, 128, 128).
+// The first RGB24 value of a 16 x 4 planar YUV 4:2:0 picture whose samples are all (y, 128, 128).
+// Pictures come from av_image_alloc: the scaler reads and writes whole aligned blocks.
 int rgb_of_grey(sws_context_handle& handle, uint8_t y) {
-    std::vector<uint8_t> luma(16, y), chroma(4, 128), rgb(4 * 4 * 3);
-    const uint8_t* src[4] = {luma.data(), chroma.data(), chroma.data(), nullptr};
-    const int src_stride[4] = {4, 2, 2, 0};
-    uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
-    const int dst_stride[4] = {12, 0, 0, 0};
+    uint8_t* src[4];
+    int src_stride[4];
+    uint8_t* dst[4];
+    int dst_stride[4];
+    av_image_alloc(src, src_stride, 16, 4, AV_PIX_FMT_YUV420P, 32);
+    av_image_alloc(dst, dst_stride, 16, 4, AV_PIX_FMT_RGB24, 32);
+    memset(src[0], y, src_stride[0] * 4);
+    memset(src[1], 128, src_stride[1] * 2);
+    memset(src[2], 128, src_stride[2] * 2);
     sws_scale(handle.get(), src, src_stride, 0, 4, dst, dst_stride);
-    return rgb[0];
+    const int value = dst[0][0];
+    av_freep(&src[0]);
+    av_freep(&dst[0]);
+    return value;
 }
 
 }  // namespace
@@ -71,13 +79,13 @@ TEST(sws_context_handle, remakes_the_context_when_a_setting_changes) {
 
 TEST(sws_context_handle, jpeg_formats_convert_as_full_range) {
     sws_context_handle handle;
-    update(handle, 4, AV_PIX_FMT_YUVJ420P);
+    update(handle, 16, AV_PIX_FMT_YUVJ420P);
     EXPECT_EQ(rgb_of_grey(handle, 255), 255);
     EXPECT_EQ(rgb_of_grey(handle, 0), 0);
-    update(handle, 4, AV_PIX_FMT_YUV420P);
+    update(handle, 16, AV_PIX_FMT_YUV420P);
     EXPECT_EQ(rgb_of_grey(handle, 235), 255) << "limited range white";
     EXPECT_EQ(rgb_of_grey(handle, 16), 0) << "limited range black";
-    update(handle, 4, AV_PIX_FMT_YUVJ420P);
+    update(handle, 16, AV_PIX_FMT_YUVJ420P);
     EXPECT_EQ(rgb_of_grey(handle, 255), 255) << "back to full range";
 }
 

@@ -2,7 +2,10 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace video_test {
@@ -42,5 +45,31 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 }
 
 inline bool exists(const std::string& path) { return boost::filesystem::exists(path); }
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command, its standard error silenced; true when it exits with 0. Fixtures come
+// from the ffmpeg CLI.
+inline bool run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+
+// The standard output of a shell command.
+inline std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A lavfi test pattern of the given size and frame count written with the encoder arguments.
+inline bool make_video(const std::string& path, const std::string& size, int frames, const std::string& args) {
+    return run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + size + ":rate=25 -frames:v " + std::to_string(frames) +
+               " " + args + " " + path);
+}
 
 }  // namespace video_test

@@ -5,7 +5,6 @@
 #include <boost/rational.hpp>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,6 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVStream;
 struct AVOutputFormat;
-
-// The codecs the encoder knows, by FFmpeg codec id (AVCodecID) in id order. VP8 is named but
-// refused when set up.
-std::map<int, std::string> get_supported_codec_to_name_map();
 
 // Encodes images into a video file in the container the file name's extension names. Set up by
 // initialize_encoder, fed by encode_next_frame, closed by finalize_encoding or destruction.

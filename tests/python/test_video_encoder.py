@@ -391,3 +391,44 @@ def test_an_mxf_output_writes_its_raw_dnxhd_file_then_refuses_until_the_mxf_writ
     encoder.FinalizeEncoding()
     del encoder
     assert os.listdir(".") == []
+
+
+# --- read back by the module's own decoder ----------------------------------------------------
+
+def make_testsrc_frames(count):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=%dx%d:rate=25" % (W, H),
+                    "-frames:v", str(count), "src%02d.png"], check=True)
+    return ["src%02d.png" % i for i in range(1, count + 1)]
+
+
+def decode_all(name, count):
+    decoder = Kalvo.VideoDecoder(name)
+    frames = []
+    for _ in range(count):
+        image = Kalvo.Image.CreateImage(1, 1)
+        assert decoder.DecodeNextFrame(image)
+        frames.append(image)
+    assert not decoder.DecodeNextFrame(Kalvo.Image.CreateImage(1, 1))
+    return decoder, frames
+
+
+@pytest.mark.parametrize("codec, name", [("raw", "raw.avi"), ("raw", "raw.mov"), ("raw", "raw.nut")])
+def test_frames_written_are_the_frames_our_decoder_reads(codec, name):
+    pngs = make_testsrc_frames(4)
+    encode(name, [Kalvo.Image.ReadFromFile(p) for p in pngs], 25, W, H, codec=codec,
+           timecode=Kalvo.Timecode("01:02:03:04"))
+    decoder, frames = decode_all(name, len(pngs))
+    assert (decoder.width, decoder.height, float(decoder.fps)) == (W, H, 25.0)
+    if name.endswith(".mov"):
+        assert str(decoder.timecode) == "01:02:03:04"
+    # Our decoded frames, written again as raw video, give the source pixels.
+    assert rgb24(encode("again.avi", frames, 25, W, H, codec="raw")) == b"".join(rgb24(p) for p in pngs)
+
+
+@pytest.mark.parametrize("colour, value", [("black", 0), ("white", 255)])
+def test_h264_black_and_white_read_back_exactly_by_our_decoder(colour, value):
+    image = Kalvo.Image.ReadFromFile(ffmpeg_png("c.png", "color=c=%s:size=%dx%d" % (colour, W, H)))
+    encode("bw.mov", [image] * 3, 24, W, H, codec="H264", timecode=Kalvo.Timecode("10:00:00:00"))
+    decoder, frames = decode_all("bw.mov", 3)
+    assert str(decoder.timecode) == "10:00:00:00"
+    assert set(rgb24(encode("again.avi", frames, 24, W, H, codec="raw"))) == {value}

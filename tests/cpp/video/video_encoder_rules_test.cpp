@@ -194,5 +194,4 @@ TEST(video_codecs, names_map_to_codec_ids_in_any_case) {
     for (const auto& r : rows) EXPECT_EQ(video_encoder::string_to_supported_codec(r.name), r.id) << r.name;
     EXPECT_EQ(error_of([] { video_encoder::string_to_supported_codec("ProRes"); }),
               "Unrecognized codec: ProRes.  See documentation for list of supported codecs.");
-    EXPECT_EQ(get_supported_codec_to_name_map().size(), 7u);
 }

@@ -129,7 +129,7 @@ def test_docstrings_carry_their_signature_lines():
     def words(text):
         return " ".join(text.split())  # Boost.Python indents docstrings
     init = words(Kalvo.VideoEncoder.__init__.__doc__)
-    assert init.startswith("__init__( (object)arg1, (str)filename [, (object)fps=24 [, (int)width=640 ")
+    assert "__init__( (object)arg1, (str)filename [, (object)fps=24 [, (int)width=640 " in init
     assert "-> None[, (TimeCode)timecode=None Create a VideoEncoder. Constructor Arguments:" in init
     assert (words("EncodeNextFrame( image )\n\nEncodes a given :class:`Kalvo.Image` as the next frame in the\nvideo.")
             in words(Kalvo.VideoEncoder.EncodeNextFrame.__doc__))

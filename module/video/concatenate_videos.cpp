@@ -1,6 +1,7 @@
 #include "module/video/concatenate_videos.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <fstream>
 #include <memory>
@@ -90,6 +91,10 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         if (quelmar::files::extension_from_path(*input) != extension)
             throw std::runtime_error("Input files must all share the same file extension with the output file: /'" +
                                      extension + "/'");
+        // Writing the output would destroy that input while it is read.
+        boost::system::error_code no_such_file;
+        if (boost::filesystem::equivalent(*input, output, no_such_file))
+            throw std::runtime_error("The output file cannot be one of the input files: " + *input);
         write_video_concat_info(list, *input, list_name);
         if (mxf_mode) {
             const int essence = avid_essence_type_of(*input);

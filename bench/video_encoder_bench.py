@@ -3,6 +3,7 @@ VideoEncoder from loaded Images, the ffmpeg CLI from raw RGB frames, and PyAV fr
 prints the times and their ratios. Usage: video_encoder_bench.py [repeats]"""
 import contextlib
 import copy
+import gc
 import os
 import shutil
 import subprocess
@@ -96,6 +97,7 @@ def main():
                 times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
                          "ffmpeg CLI": median_time(ffmpeg, repeats),
                          "PyAV": median_time(pyav, repeats)}
+                gc.collect()  # PyAV's encoders print their statistics when they are freed
             finally:
                 os.dup2(saved[0], 1)
                 os.dup2(saved[1], 2)

@@ -20,8 +20,7 @@ void concatenate(const bp::list& input_files, const std::wstring& output_file) {
     if (count < 0) bp::throw_error_already_set();
     for (Py_ssize_t i = 0; i < count; ++i) {
         const bp::extract<std::wstring> path(input_files[i]);
-        inputs.push_back(path.check() ? boost::optional<std::string>(quelmar::strings::to_utf8(path()))
-                                      : boost::none);
+        inputs.push_back(path.check() ? boost::optional<std::string>(quelmar::strings::to_utf8(path())) : boost::none);
     }
     concatenate_videos(inputs, quelmar::strings::to_utf8(output_file));
 }

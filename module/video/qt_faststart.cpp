@@ -65,7 +65,7 @@ struct top_level_walk {
     int64_t start_offset = 0;  // just after the kept "ftyp", 0 without one
     char last_type[4] = {};
     uint64_t last_size = 0;
-    int64_t last_offset = 0;   // where the last atom read begins
+    int64_t last_offset = 0;  // where the last atom read begins
 };
 
 // Walks the top-level atoms; false when the walk stopped on an error (already reported).

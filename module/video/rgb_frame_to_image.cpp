@@ -35,7 +35,8 @@ void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFr
     const int stride = image.row_stride;
     quelmar_image::for_row_blocks(0, height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* __restrict src = frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
+            const uint8_t* __restrict src =
+                frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
             float* __restrict r = quelmar_image::plane_row(r_plane, y, stride);
             float* __restrict g = quelmar_image::plane_row(g_plane, y, stride);
             float* __restrict b = quelmar_image::plane_row(b_plane, y, stride);

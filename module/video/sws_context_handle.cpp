@@ -15,24 +15,26 @@ struct mapped_format {
 // scaler wants them; grey formats are full range too.
 mapped_format map_format(int format) {
     switch (format) {
-    case AV_PIX_FMT_YUVJ420P: return {AV_PIX_FMT_YUV420P, 1};
-    case AV_PIX_FMT_YUVJ422P: return {AV_PIX_FMT_YUV422P, 1};
-    case AV_PIX_FMT_YUVJ444P: return {AV_PIX_FMT_YUV444P, 1};
-    case AV_PIX_FMT_YUVJ440P: return {AV_PIX_FMT_YUV440P, 1};
-    case AV_PIX_FMT_YUVJ411P: return {AV_PIX_FMT_YUV411P, 1};
-    case AV_PIX_FMT_GRAY8:
-    case AV_PIX_FMT_GRAY16BE:
-    case AV_PIX_FMT_GRAY16LE: return {format, 1};
-    default: return {format, 0};
+        case AV_PIX_FMT_YUVJ420P: return {AV_PIX_FMT_YUV420P, 1};
+        case AV_PIX_FMT_YUVJ422P: return {AV_PIX_FMT_YUV422P, 1};
+        case AV_PIX_FMT_YUVJ444P: return {AV_PIX_FMT_YUV444P, 1};
+        case AV_PIX_FMT_YUVJ440P: return {AV_PIX_FMT_YUV440P, 1};
+        case AV_PIX_FMT_YUVJ411P: return {AV_PIX_FMT_YUV411P, 1};
+        case AV_PIX_FMT_GRAY8:
+        case AV_PIX_FMT_GRAY16BE:
+        case AV_PIX_FMT_GRAY16LE: return {format, 1};
+        default: return {format, 0};
     }
 }
 
 // Sets every option of the request; false when the scaler refuses one (a size out of range).
 bool set_options(SwsContext* context, const sws_context_handle::settings& s) {
-    return av_opt_set_int(context, "srcw", s.src_width, 0) >= 0 && av_opt_set_int(context, "srch", s.src_height, 0) >= 0 &&
+    return av_opt_set_int(context, "srcw", s.src_width, 0) >= 0 &&
+           av_opt_set_int(context, "srch", s.src_height, 0) >= 0 &&
            av_opt_set_int(context, "src_format", s.src_format, 0) >= 0 &&
            av_opt_set_int(context, "src_range", s.src_range, 0) >= 0 &&
-           av_opt_set_int(context, "dstw", s.dst_width, 0) >= 0 && av_opt_set_int(context, "dsth", s.dst_height, 0) >= 0 &&
+           av_opt_set_int(context, "dstw", s.dst_width, 0) >= 0 &&
+           av_opt_set_int(context, "dsth", s.dst_height, 0) >= 0 &&
            av_opt_set_int(context, "dst_format", s.dst_format, 0) >= 0 &&
            av_opt_set_int(context, "dst_range", s.dst_range, 0) >= 0 &&
            av_opt_set_int(context, "sws_flags", s.flags, 0) >= 0 &&
@@ -57,11 +59,13 @@ void sws_context_handle::update_cached_context(int src_width, int src_height, in
                                                SwsFilter* dst_filter, const double* parameters, int threads) {
     const mapped_format src = map_format(src_format);
     const mapped_format dst = map_format(dst_format);
-    const settings wanted{src_width,  src_height, src.format, src.range,
-                          dst_width,  dst_height, dst.format, dst.range,
-                          flags,      {parameters ? parameters[0] : SWS_PARAM_DEFAULT,
-                                       parameters ? parameters[1] : SWS_PARAM_DEFAULT},
-                          threads};
+    const settings wanted{
+        src_width,  src_height,
+        src.format, src.range,
+        dst_width,  dst_height,
+        dst.format, dst.range,
+        flags,      {parameters ? parameters[0] : SWS_PARAM_DEFAULT, parameters ? parameters[1] : SWS_PARAM_DEFAULT},
+        threads};
     if (m_context) {
         if (m_settings == wanted) return;
         sws_freeContext(m_context);

@@ -61,8 +61,8 @@ void video_decoder::initialize_decoder(const std::string& filename) {
         if (avcodec_open2(m_codec_context, codec, nullptr) < 0)
             throw std::runtime_error("Codec found, but could not be opened for file: " + m_filename);
         m_scaler.update_cached_context(m_codec_context->width, m_codec_context->height, m_codec_context->pix_fmt,
-                                       m_codec_context->width, m_codec_context->height, AV_PIX_FMT_RGB24,
-                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                       m_codec_context->width, m_codec_context->height, AV_PIX_FMT_RGB24, SWS_BILINEAR,
+                                       nullptr, nullptr, nullptr);
         m_frame = av_frame_alloc();
         if (!m_frame) throw std::runtime_error("Could not allocate the decoding frame.");
     } catch (const std::exception& e) {
@@ -148,7 +148,8 @@ bool video_decoder::decode_next_frame(kalvo_image& image) {
 bool video_decoder::decode_frame(uint64_t frame_number, kalvo_image& image) {
     try {
         // Timestamps are signed; a larger number seeks past the end like the largest one does.
-        const int64_t target = frame_number > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(frame_number);
+        const int64_t target =
+            frame_number > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(frame_number);
         av_seek_frame(m_format_context, m_video_stream_index, target, AVSEEK_FLAG_BACKWARD);
         // Frames held from before the seek, and the end-of-stream state, belong to the old position.
         avcodec_flush_buffers(m_codec_context);

@@ -51,18 +51,16 @@ std::vector<seed_file> make_seeds(const fs::path& dir) {
         const char* name;
         bool quicktime;
         const char* args;
-    } rows[] = {{"h264.mp4", true, "-c:v libx264 -bf 2"},
-                {"mjpeg_audio.mov", true, "-c:v mjpeg -c:a aac -shortest"},
-                {"mpeg4.avi", false, "-c:v mpeg4"},
-                {"mpeg2.mpg", false, "-c:v mpeg2video"},
-                {"vp8.webm", false, "-c:v libvpx"},
-                {"raw.avi", false, "-c:v rawvideo -pix_fmt yuv420p"}};
+    } rows[] = {{"h264.mp4", true, "-c:v libx264 -bf 2"}, {"mjpeg_audio.mov", true, "-c:v mjpeg -c:a aac -shortest"},
+                {"mpeg4.avi", false, "-c:v mpeg4"},       {"mpeg2.mpg", false, "-c:v mpeg2video"},
+                {"vp8.webm", false, "-c:v libvpx"},       {"raw.avi", false, "-c:v rawvideo -pix_fmt yuv420p"}};
     std::vector<seed_file> seeds;
     for (const auto& r : rows) {
         const fs::path path = dir / r.name;
-        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=32x24:rate=25 -f lavfi -i "
-                                    "sine=duration=0.4 -frames:v 8 " +
-                                    std::string(r.args) + " " + path.string();
+        const std::string command =
+            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=32x24:rate=25 -f lavfi -i "
+            "sine=duration=0.4 -frames:v 8 " +
+            std::string(r.args) + " " + path.string();
         if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg could not make " + path.string());
         seeds.push_back({r.name, r.quicktime, read_bytes(path)});
     }

@@ -80,7 +80,9 @@ TEST(patch_chunk_offsets, refuses_bad_tables_without_touching_bytes_outside) {
         {"huge count", moov({table("co64", {100}, -1, 0xFFFFFFFF)}), {0, 1000, 8}, " bad atom size"},
         {"offset before the media", moov({table("stco", {10})}), {20, 1000, 8}, " chunk offset outside the media data"},
         {"offset at the index", moov({table("co64", {1000})}), {20, 1000, 8}, " chunk offset outside the media data"},
-        {"stco past 32 bits", moov({table("stco", {0xFFFFFFF0})}), {0, 0x100000000, 0x20},
+        {"stco past 32 bits",
+         moov({table("stco", {0xFFFFFFF0})}),
+         {0, 0x100000000, 0x20},
          " chunk offset does not fit in a stco atom"},
     };
     for (const auto& r : rows) {

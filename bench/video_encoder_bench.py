@@ -48,7 +48,8 @@ def main():
     try:
         os.chdir(folder)
         # Moving test pictures with grain, so that the encoder has real work.
-        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS),
+        source = "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS)
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", source,
                         "-vf", "noise=alls=12:allf=t", "-frames:v", str(DISTINCT), "src%02d.png"], check=True)
         names = ["src%02d.png" % i for i in range(1, DISTINCT + 1)]
         subprocess.run(["ffmpeg", "-v", "error", "-i", "src%02d.png", "-f", "rawvideo", "-pix_fmt", "rgb24",

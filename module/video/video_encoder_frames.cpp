@@ -40,7 +40,8 @@ void video_encoder::encode_next_frame(const kalvo_image& image) {
     ++m_frame_counter;
 }
 
-void video_encoder::write_video_frame(AVFormatContext*, output_stream& video, const quelmar_image::image<float>& image) {
+void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
+                                     const quelmar_image::image<float>& image) {
     if (m_closed) throw std::runtime_error("Cannot encode frame, because the video is already closed.");
 
     // The RGB frame stays between frames and is remade only when the image size changes.

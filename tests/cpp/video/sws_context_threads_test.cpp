@@ -17,7 +17,8 @@ std::vector<std::uint8_t> scaled_pattern(sws_context_handle& handle, int threads
     src->height = 1080;
     av_frame_get_buffer(src, 0);
     for (int y = 0; y < src->height; ++y)
-        for (int x = 0; x < src->width * 3; ++x) src->data[0][y * src->linesize[0] + x] = (x * 7 + y * 13 + x * y % 17) & 255;
+        for (int x = 0; x < src->width * 3; ++x)
+            src->data[0][y * src->linesize[0] + x] = (x * 7 + y * 13 + x * y % 17) & 255;
     AVFrame* dst = av_frame_alloc();
     dst->format = AV_PIX_FMT_YUV420P;
     dst->width = 1280;

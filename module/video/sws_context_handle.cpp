@@ -39,7 +39,8 @@ bool set_options(SwsContext* context, const sws_context_handle::settings& s) {
            av_opt_set_int(context, "dst_range", s.dst_range, 0) >= 0 &&
            av_opt_set_int(context, "sws_flags", s.flags, 0) >= 0 &&
            av_opt_set_double(context, "param0", s.parameters[0], 0) >= 0 &&
-           av_opt_set_double(context, "param1", s.parameters[1], 0) >= 0;
+           av_opt_set_double(context, "param1", s.parameters[1], 0) >= 0 &&
+           av_opt_set_int(context, "threads", s.threads, 0) >= 0;
 }
 
 }  // namespace
@@ -48,14 +49,14 @@ bool sws_context_handle::settings::operator==(const settings& o) const {
     return src_width == o.src_width && src_height == o.src_height && src_format == o.src_format &&
            src_range == o.src_range && dst_width == o.dst_width && dst_height == o.dst_height &&
            dst_format == o.dst_format && dst_range == o.dst_range && flags == o.flags &&
-           parameters[0] == o.parameters[0] && parameters[1] == o.parameters[1];
+           parameters[0] == o.parameters[0] && parameters[1] == o.parameters[1] && threads == o.threads;
 }
 
 sws_context_handle::~sws_context_handle() { sws_freeContext(m_context); }
 
 void sws_context_handle::update_cached_context(int src_width, int src_height, int src_format, int dst_width,
                                                int dst_height, int dst_format, int flags, SwsFilter* src_filter,
-                                               SwsFilter* dst_filter, const double* parameters) {
+                                               SwsFilter* dst_filter, const double* parameters, int threads) {
     const mapped_format src = map_format(src_format);
     const mapped_format dst = map_format(dst_format);
     const settings wanted{
@@ -63,7 +64,8 @@ void sws_context_handle::update_cached_context(int src_width, int src_height, in
         src.format, src.range,
         dst_width,  dst_height,
         dst.format, dst.range,
-        flags,      {parameters ? parameters[0] : SWS_PARAM_DEFAULT, parameters ? parameters[1] : SWS_PARAM_DEFAULT}};
+        flags,      {parameters ? parameters[0] : SWS_PARAM_DEFAULT, parameters ? parameters[1] : SWS_PARAM_DEFAULT},
+        threads};
     if (m_context) {
         if (m_settings == wanted) return;
         sws_freeContext(m_context);

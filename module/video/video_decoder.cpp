@@ -18,6 +18,23 @@ struct packet_deleter {
 };
 using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
 
+// A YUV frame is converted with the matrix and range it is tagged with, as ffmpeg's own conversion
+// does; an untagged one keeps the scaler's defaults (BT.601, range from the pixel format).
+void use_frame_colour_details(SwsContext* scaler, const AVFrame& frame) {
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (!format || (format->flags & AV_PIX_FMT_FLAG_RGB) || format->nb_components < 3) return;
+    int *source_matrix = nullptr, *destination_matrix = nullptr;
+    int source_range = 0, destination_range = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(scaler, &source_matrix, &source_range, &destination_matrix, &destination_range,
+                                 &brightness, &contrast, &saturation) < 0)
+        return;
+    if (frame.colorspace != AVCOL_SPC_UNSPECIFIED) source_matrix = const_cast<int*>(sws_getCoefficients(frame.colorspace));
+    if (frame.color_range == AVCOL_RANGE_JPEG) source_range = 1;
+    if (frame.color_range == AVCOL_RANGE_MPEG) source_range = 0;
+    sws_setColorspaceDetails(scaler, source_matrix, source_range, destination_matrix, destination_range, brightness,
+                             contrast, saturation);
+}
+
 }  // namespace
 
 video_decoder::video_decoder(const std::string& filename) { initialize_decoder(filename); }
@@ -165,6 +182,7 @@ void video_decoder::convert_frame(kalvo_image& image) {
     const int width = m_frame->width, height = m_frame->height;
     m_scaler.update_cached_context(width, height, m_frame->format, width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR,
                                    nullptr, nullptr, nullptr);
+    use_frame_colour_details(m_scaler.get(), *m_frame);
     // The RGB24 picture is kept from frame to frame while the size stays.
     if (!m_rgb_frame || m_rgb_frame->width != width || m_rgb_frame->height != height) {
         av_frame_free(&m_rgb_frame);

@@ -13,11 +13,11 @@
 namespace {
 
 // One RGB24 picture per frame as ffmpeg decodes the file, converted as the decoder converts:
-// bilinear, with the scaler's default (BT.601) matrix whatever the stream is tagged with.
+// bilinear, with the matrix and range the stream is tagged with.
 std::vector<std::string> ffmpeg_frames(const std::string& path, int width, int height) {
     const std::string raw = path + ".rgb";
     EXPECT_TRUE(video_test::run("ffmpeg -nostdin -v error -y -i " + path +
-                                " -vf scale=in_color_matrix=bt601:flags=bilinear -f rawvideo -pix_fmt rgb24 " + raw));
+                                " -vf scale=flags=bilinear -f rawvideo -pix_fmt rgb24 " + raw));
     const std::string bytes = video_test::read_file(raw);
     const std::size_t frame_size = static_cast<std::size_t>(width) * height * 3;
     std::vector<std::string> frames;
@@ -70,7 +70,11 @@ TEST(video_decoder, decodes_each_codec_like_ffmpeg) {
     } rows[] = {{"mpeg4.avi", "64x48", 64, 48, "-c:v mpeg4 -q:v 2", 2},
                 {"mjpeg.avi", "64x48", 64, 48, "-c:v mjpeg -q:v 2", 2},
                 {"h264.mp4", "64x48", 64, 48, "-c:v libx264 -bf 3 -pix_fmt yuv420p", 2},
+                {"h264-709.mp4", "64x48", 64, 48, "-c:v libx264 -pix_fmt yuv420p -colorspace bt709", 2},
+                {"h264-full.mp4", "64x48", 64, 48, "-c:v libx264 -pix_fmt yuv420p -color_range pc", 2},
                 {"dnxhd.mov", "256x120", 256, 120, "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p", 2},
+                {"dnxhd-709.mov", "256x120", 256, 120,
+                 "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -colorspace bt709", 2},
                 {"raw.avi", "64x48", 64, 48, "-c:v rawvideo -pix_fmt bgr24", 0},
                 {"mpeg2.mpg", "64x48", 64, 48, "-c:v mpeg2video -q:v 2", 2},
                 {"vp8.webm", "64x48", 64, 48, "-c:v libvpx", 2}};

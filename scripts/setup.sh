@@ -14,7 +14,7 @@ packages=(
   libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   libutfcpp-dev uuid-dev
-  python3-dev python3-pytest python3-numpy python3-pil
+  python3-dev python3-pytest python3-numpy python3-pil python3-pyopencolorio
   fonts-dejavu-core
   ca-certificates
 )

@@ -72,6 +72,8 @@ void start_up() {
     export_video();
     export_video_decoder();
     export_video_encoder();
+    export_lut();
+    export_assembler();
     export_timecode();
 }
 

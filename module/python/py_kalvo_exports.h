@@ -8,5 +8,9 @@
 void export_image_info();
 // Image.
 void export_image();
+// LUT (colour look-up tables).
+void export_lut();
+// TileAssembler.
+void export_assembler();
 // Timecode (SMPTE timecode).
 void export_timecode();

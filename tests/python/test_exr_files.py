@@ -7,6 +7,7 @@ import tempfile
 import pytest
 
 import Kalvo
+import float_exr
 
 
 @pytest.fixture
@@ -59,12 +60,7 @@ def write_plain_exr(path, data_window, display_window, channels, value):
             samples = [value(x, y) for x in range(xmin, xmax + 1)]
             data += struct.pack("<%d%s" % (len(samples), code), *(int(v) if code == "I" else v for v in samples))
         chunks.append(struct.pack("<ii", y, len(data)) + data)
-    offsets, at = [], len(header) + 8 * len(chunks)
-    for chunk in chunks:
-        offsets.append(at)
-        at += len(chunk)
-    with open(path, "wb") as f:
-        f.write(header + struct.pack("<%dQ" % len(offsets), *offsets) + b"".join(chunks))
+    float_exr.write_scanline_file(path, header, chunks)
 
 
 def info_of(compression="default", tile_size=None, quality=None, timecode=None):

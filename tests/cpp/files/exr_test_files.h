@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "module/files/exr_slice.h"
 
 // OpenEXR files written by OpenEXR itself, as fixtures for our reader: every channel of the header
@@ -56,6 +57,18 @@ void write_peer_exr(const std::string& path, const Imf::Header& header, Value va
         file.setFrameBuffer(frame_buffer);
         file.writePixels(height);
     }
+}
+
+// A scan-line file with one float channel R holding value(x, y) (file coordinates) over `data`.
+template <class Value>
+void write_float_r_exr(const std::string& path, const quelmar::graphics2d::boundrect2& data,
+                       const quelmar::graphics2d::boundrect2& display, Value value) {
+    Imf::Header header(Imath::Box2i(Imath::V2i(display.minimum.x, display.minimum.y),
+                                    Imath::V2i(display.maximum.x, display.maximum.y)),
+                       Imath::Box2i(Imath::V2i(data.minimum.x, data.minimum.y),
+                                    Imath::V2i(data.maximum.x, data.maximum.y)));
+    header.channels().insert("R", Imf::Channel(Imf::FLOAT));
+    write_peer_exr(path, header, value);
 }
 
 // Standard output of a command (OpenEXR's own tools look at the files we write).

@@ -18,12 +18,7 @@ float file_value(int x, int y) { return static_cast<float>(x + 1000 * y); }
 
 // An OpenEXR file with float R and G holding file_value (G plus 0.5) at every file position.
 void write_file(const std::string& path, const boundrect2& data, const boundrect2& display) {
-    Imf::Header header(Imath::Box2i(Imath::V2i(display.minimum.x, display.minimum.y),
-                                    Imath::V2i(display.maximum.x, display.maximum.y)),
-                       Imath::Box2i(Imath::V2i(data.minimum.x, data.minimum.y),
-                                    Imath::V2i(data.maximum.x, data.maximum.y)));
-    header.channels().insert("R", Imf::Channel(Imf::FLOAT));
-    write_peer_exr(path, header, file_value);
+    write_float_r_exr(path, data, display, file_value);
 }
 
 // Every loaded pixel holds the file's value at its own window position.

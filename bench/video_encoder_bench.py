@@ -5,16 +5,16 @@ import contextlib
 import copy
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import av
+import av.logging
 import numpy
 
 import Kalvo
+from oiio_timing import median_time
 
 WIDTH, HEIGHT, FPS, FRAMES, DISTINCT = 1920, 1080, 24, 100, 10
 QUALITY = 85
@@ -32,15 +32,6 @@ X264 = [
 ]
 
 
-def median_time(run, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
-
-
 def frame_count(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                           "stream=nb_read_packets", "-of", "csv=p=0", path], capture_output=True, text=True)
@@ -48,6 +39,9 @@ def frame_count(path):
 
 
 def main():
+    # PyAV routes FFmpeg's log through Python; libx264's worker threads then wait for the
+    # interpreter lock that Kalvo holds while it encodes. FFmpeg's own logger has no such wait.
+    av.logging.restore_default_callback()
     repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     folder = tempfile.mkdtemp(prefix="kalvo-encoder-bench-")
     try:
@@ -73,7 +67,7 @@ def main():
 
         ffmpeg_args = ["ffmpeg", "-v", "error", "-y", "-stream_loop", str(FRAMES // DISTINCT - 1), "-f", "rawvideo",
                        "-pix_fmt", "rgb24", "-s", "%dx%d" % (WIDTH, HEIGHT), "-r", str(FPS), "-i", "frames.rgb",
-                       "-c:v", "libx264", "-pix_fmt", "yuv420p"]
+                       "-vf", "scale=out_range=full:out_color_matrix=bt709", "-c:v", "libx264", "-pix_fmt", "yuv420p"]
         for key, value in X264:
             ffmpeg_args += ["-" + key, value]
         ffmpeg_args.append("ffmpeg.mov")
@@ -99,7 +93,6 @@ def main():
             os.dup2(quiet.fileno(), 1)
             os.dup2(quiet.fileno(), 2)
             try:
-                kalvo()  # warm-up
                 times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
                          "ffmpeg CLI": median_time(ffmpeg, repeats),
                          "PyAV": median_time(pyav, repeats)}
@@ -110,6 +103,7 @@ def main():
         print("H.264, %d frames of %dx%d at %d fps (%d distinct frames cycled), median of %d runs"
               % (FRAMES, WIDTH, HEIGHT, FPS, DISTINCT, repeats))
         print("libx264 settings: " + " ".join("%s=%s" % kv for kv in X264))
+        print("RGB to YUV: Kalvo and the ffmpeg CLI full range BT.709; PyAV its default reformat")
         for name, path in [("Kalvo VideoEncoder", "kalvo.mov"), ("ffmpeg CLI", "ffmpeg.mov"), ("PyAV", "pyav.mov")]:
             print("  %-20s %7.3f s  %6.1f frames/s  %5.2f MB  %d frames"
                   % (name, times[name], FRAMES / times[name], os.path.getsize(path) / 1e6, frame_count(path)))

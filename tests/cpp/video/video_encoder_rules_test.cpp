@@ -12,6 +12,7 @@
 #include "module/video/video_encoder.h"
 #include "module/video/video_rate_control.h"
 #include "module/video/video_timecode_rules.h"
+#include "tests/cpp/image_library/error_text.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ std::string captured_stdout(F f) {
     }
     std::cout.rdbuf(old);
     return text.str();
-}
-
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 }  // namespace

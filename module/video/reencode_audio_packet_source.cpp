@@ -1,6 +1,7 @@
 #include "module/video/reencode_audio_packet_source.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "module/video/audio_reader.h"
@@ -53,23 +54,29 @@ reencode_audio_packet_source::reencode_audio_packet_source(std::shared_ptr<audio
 
 reencode_audio_packet_source::~reencode_audio_packet_source() { av_audio_fifo_free(m_fifo); }
 
-std::int64_t reencode_audio_packet_source::current_packet_time(std::int64_t otherwise) const {
+// With `continues`, a time stamp that agrees with `otherwise` (where the samples before end) to
+// within one tick of the stream's time base is that time rounded: Matroska's milliseconds would
+// otherwise drop or insert samples at every packet.
+std::int64_t reencode_audio_packet_source::current_packet_time(std::int64_t otherwise, bool continues) const {
     if (!m_input_packet_valid || m_packet->pts == AV_NOPTS_VALUE) return otherwise;
-    return av_rescale_q(m_packet->pts, m_reader->stream()->time_base, m_sample_time_base);
+    const AVRational stream_time_base = m_reader->stream()->time_base;
+    const std::int64_t time = av_rescale_q(m_packet->pts, stream_time_base, m_sample_time_base);
+    const std::int64_t tick = av_rescale_q_rnd(1, stream_time_base, m_sample_time_base, AV_ROUND_UP);
+    return continues && std::llabs(time - otherwise) <= tick ? otherwise : time;
 }
 
 int reencode_audio_packet_source::fill_fifo() {
     if (!m_first_read) {
         m_first_read = true;
         m_input_packet_valid = m_reader->read_frame(m_packet.get()) == 0;
-        m_current_packet_time = current_packet_time(0);
+        m_current_packet_time = current_packet_time(0, false);
     }
     while (av_audio_fifo_size(m_fifo) == 0 && m_input_packet_valid) {
         std::int64_t decoded = 0;
         decode_current_packet(decoded);
         av_packet_unref(m_packet.get());
         m_input_packet_valid = m_reader->read_frame(m_packet.get()) == 0;
-        m_current_packet_time = current_packet_time(m_current_packet_time + decoded);
+        m_current_packet_time = current_packet_time(m_current_packet_time + decoded, true);
         if (m_frame_size == 0) m_frame_size = decoded;
     }
     return av_audio_fifo_size(m_fifo);

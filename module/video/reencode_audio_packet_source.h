@@ -37,7 +37,7 @@ private:
     // Decodes packets until the FIFO holds samples or the input ends; returns the FIFO's size.
     int fill_fifo();
     void decode_current_packet(std::int64_t& decoded);
-    std::int64_t current_packet_time(std::int64_t otherwise) const;
+    std::int64_t current_packet_time(std::int64_t otherwise, bool continues) const;
     void write_silence(AVFrame* frame, std::int64_t offset, std::int64_t count);
 
     std::shared_ptr<audio_reader> m_reader;

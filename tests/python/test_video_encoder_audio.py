@@ -104,6 +104,15 @@ def test_reencoded_packets_carry_their_sample_positions():
     assert packets[-1][0] + packets[-1][1] == VIDEO_SECONDS * 48000
 
 
+def test_an_input_that_starts_late_begins_with_silence():
+    source = sine("s16.wav", "pcm_s16le")
+    ffmpeg("-itsoffset", "0.25", "-i", source, "-c", "copy", "late.mkv")
+    encode_with_audio("out.mov", "late.mkv")
+    got = samples("out.mov", "s16le")
+    assert len(got) == VIDEO_SECONDS * 48000
+    assert not got[:12000].any() and (got[12000:] == samples(source, "s16le")[:len(got) - 12000]).all()
+
+
 def test_audio_shorter_than_the_video_ends_with_one_frame_padded_by_silence():
     source = sine("short.wav", "pcm_s16le", seconds=0.2)
     encode_with_audio("out.mov", source)

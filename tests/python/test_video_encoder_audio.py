@@ -20,7 +20,7 @@ DTYPES = {"s16le": "<i2", "s32le": "<i4", "u8": "u1", "f32le": "<f4"}
 
 
 def sine(name, codec, rate=48000, channels=1, seconds=1.0, frequency=440):
-    ffmpeg("-f", "lavfi", "-i", "sine=f=%d:r=%d:d=%s" % (frequency, rate, seconds), "-ac", str(channels),
+    ffmpeg("-f", "lavfi", "-i", "sine=f=%d:r=%d" % (frequency, rate), "-t", str(seconds), "-ac", str(channels),
            "-c:a", codec, name)
     return name
 
@@ -113,12 +113,14 @@ def test_an_input_that_starts_late_begins_with_silence():
     assert not got[:12000].any() and (got[12000:] == samples(source, "s16le")[:len(got) - 12000]).all()
 
 
-def test_audio_shorter_than_the_video_ends_with_one_frame_padded_by_silence():
-    source = sine("short.wav", "pcm_s16le", seconds=0.2)
+# The WAV reader's packets hold 2048 samples here, which become the frame size; an input without
+# samples gets 2048 too.
+@pytest.mark.parametrize("seconds, padded", [(0.2, 10240), (0, 2048)])
+def test_audio_shorter_than_the_video_ends_with_one_frame_padded_by_silence(seconds, padded):
+    source = sine("short.wav", "pcm_s16le", seconds=seconds)
     encode_with_audio("out.mov", source)
     got, want = samples("out.mov", "s16le"), samples(source, "s16le")
-    frame = round(audio_packets("out.mov")[0][1] * 48000)
-    assert 0 < len(got) - len(want) < frame
+    assert len(got) == padded
     assert (got[:len(want)] == want).all() and not got[len(want):].any()
 
 

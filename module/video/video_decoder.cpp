@@ -7,22 +7,10 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_image.h"
 #include "module/video/ffmpeg_headers.h"
+#include "module/video/ffmpeg_holders.h"
 #include "module/video/rgb_frame_to_image.h"
 #include "module/video/valid_fps.h"
 #include "module/video/video_codec_names.h"
-
-namespace {
-
-struct packet_deleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct frame_deleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
-using frame_holder = std::unique_ptr<AVFrame, frame_deleter>;
-
-}  // namespace
 
 video_decoder::video_decoder(const std::string& filename) { initialize_decoder(filename); }
 
@@ -108,7 +96,7 @@ boost::optional<kalvo_timecode> video_decoder::get_timecode() const {
 }
 
 void video_decoder::send_next_packet() {
-    packet_holder packet(av_packet_alloc());
+    av_packet_holder packet(av_packet_alloc());
     if (!packet) throw std::runtime_error("Could not allocate a video packet.");
     for (;;) {
         const int result = av_read_frame(m_format_context, packet.get());
@@ -167,7 +155,7 @@ void video_decoder::convert_frame(kalvo_image& image) {
     const int width = m_frame->width, height = m_frame->height;
     m_scaler.update_cached_context(width, height, m_frame->format, width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR,
                                    nullptr, nullptr, nullptr);
-    frame_holder rgb(av_frame_alloc());
+    av_frame_holder rgb(av_frame_alloc());
     if (!rgb) throw std::runtime_error("Could not allocate temp image.");
     rgb->format = AV_PIX_FMT_RGB24;
     rgb->width = width;

@@ -3,6 +3,7 @@ VideoEncoder from loaded Images, the ffmpeg CLI from raw RGB frames, and PyAV fr
 prints the times and their ratios. Usage: video_encoder_bench.py [repeats]"""
 import contextlib
 import copy
+import gc
 import os
 import shutil
 import subprocess
@@ -47,7 +48,8 @@ def main():
     try:
         os.chdir(folder)
         # Moving test pictures with grain, so that the encoder has real work.
-        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS),
+        source = "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS)
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", source,
                         "-vf", "noise=alls=12:allf=t", "-frames:v", str(DISTINCT), "src%02d.png"], check=True)
         names = ["src%02d.png" % i for i in range(1, DISTINCT + 1)]
         subprocess.run(["ffmpeg", "-v", "error", "-i", "src%02d.png", "-f", "rawvideo", "-pix_fmt", "rgb24",
@@ -96,6 +98,7 @@ def main():
                 times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
                          "ffmpeg CLI": median_time(ffmpeg, repeats),
                          "PyAV": median_time(pyav, repeats)}
+                gc.collect()  # PyAV's encoders print their statistics when they are freed
             finally:
                 os.dup2(saved[0], 1)
                 os.dup2(saved[1], 2)

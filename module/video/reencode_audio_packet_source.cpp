@@ -151,7 +151,8 @@ bool reencode_audio_packet_source::get_next_frame(av_frame_wrapper& wrapper, std
             m_position += gap;
             filled += gap;
         } else {
-            for (std::size_t i = 0; i < targets.size(); ++i) targets[i] = frame->extended_data[i] + filled * sample_bytes;
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                targets[i] = frame->extended_data[i] + filled * sample_bytes;
             const int wanted = static_cast<int>(std::min<std::int64_t>(count - filled, available));
             const int read = av_audio_fifo_read(m_fifo, targets.data(), wanted);
             if (read < 0) throw std::runtime_error("Failed to read audio samples from fifo");

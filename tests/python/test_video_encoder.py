@@ -304,6 +304,21 @@ def test_every_dnxhd_table_entry_opens_in_ffmpegs_encoder(size, fps, quality):
     encoder.FinalizeEncoding()
 
 
+@pytest.mark.parametrize("kwargs, mbits", [({"kbitRate": 115000}, 115), ({"quality": 90}, 175),
+                                           ({"quality": 50}, 36)])
+def test_dnxhd_takes_a_kbit_rate_before_its_table(kwargs, mbits):
+    s = probe(encode("d.mov", [black(1920, 1080)] * 2, 24, 1920, 1080, codec="DNxHD", **kwargs))
+    assert abs(int(s["bit_rate"]) / 1e6 - mbits) < mbits * 0.05
+
+
+def test_a_kbit_rate_is_multiplied_in_64_bits():
+    # In 32 bits 537045912 kbit/s would wrap to exactly 175 Mbit/s, a DNxHD rate that opens.
+    with pytest.raises(RuntimeError) as error:
+        Kalvo.VideoEncoder("d.mov", 24, 1920, 1080, codec="DNxHD", kbitRate=537045912)
+    assert str(error.value) == "could not open codec"
+    Kalvo.VideoEncoder("d.mov", 24, 1920, 1080, codec="DNxHD", kbitRate=175000).FinalizeEncoding()
+
+
 def test_dnxhd_without_a_table_prints_its_warning(capfd):
     with pytest.raises(RuntimeError):
         # FFmpeg has no DNxHD profile at 220 Mbit/s for this size.

@@ -7,16 +7,12 @@
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_image.h"
 #include "module/video/ffmpeg_headers.h"
+#include "module/video/ffmpeg_holders.h"
 #include "module/video/rgb_frame_to_image.h"
 #include "module/video/valid_fps.h"
 #include "module/video/video_codec_names.h"
 
 namespace {
-
-struct packet_deleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
 
 // A YUV frame is converted with the matrix and range it is tagged with, as ffmpeg's own conversion
 // does; an untagged one keeps the scaler's defaults (BT.601, range from the pixel format).
@@ -122,7 +118,7 @@ boost::optional<kalvo_timecode> video_decoder::get_timecode() const {
 }
 
 void video_decoder::send_next_packet() {
-    packet_holder packet(av_packet_alloc());
+    av_packet_holder packet(av_packet_alloc());
     if (!packet) throw std::runtime_error("Could not allocate a video packet.");
     for (;;) {
         const int result = av_read_frame(m_format_context, packet.get());

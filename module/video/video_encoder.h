@@ -5,6 +5,7 @@
 #include <boost/rational.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QuelmarImageLibrary/src/image_base.h"
@@ -27,6 +28,8 @@ public:
         AVStream* stream = nullptr;          // owned by the format context
         AVCodecContext* context = nullptr;  // owned by the encoder
     };
+    // One audio stream of the audio file and the output stream it becomes.
+    struct audio_track;
 
     video_encoder() = default;
     // Closes the output, ignoring every error.
@@ -61,11 +64,15 @@ private:
 
     // Audio tracks of the audio file, one per audio stream.
     void add_audio_tracks(const std::string& audio_filename);
+    // The output stream of an input audio stream, into the track, which owns its context.
+    void add_audio_stream(AVFormatContext* format, const AVStream* input, bool reencode, audio_track& track);
     // After each frame: the audio packets that end by the end of that frame.
     void maybe_copy_audio();
     // At close: the last packet of each track up to the end of the video, then the flush packets.
     void write_remaining_audio();
     void maybe_flush_audio();
+    // Rescales the track's packet to its output stream and writes it; an empty packet is skipped.
+    void write_audio_packet(audio_track& track);
     void close_audio_tracks();
 
     AVFrame* m_picture = nullptr;    // in the codec's pixel format
@@ -97,4 +104,5 @@ private:
     delete_file_on_scope_exit m_temporary_file;
     int m_frame_counter = 0;
     int m_audio_delay = 0;
+    std::vector<std::shared_ptr<audio_track>> m_audio_tracks;
 };

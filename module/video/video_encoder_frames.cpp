@@ -7,23 +7,9 @@
 #include "module/video/encoder_mxf_output.h"
 #include "module/video/ffmpeg_error.h"
 #include "module/video/ffmpeg_headers.h"
+#include "module/video/ffmpeg_holders.h"
 #include "module/video/rgb_frame_conversion.h"
 #include "module/video/video_encoder.h"
-
-namespace {
-
-struct packet_deleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
-
-packet_holder new_packet() {
-    packet_holder packet(av_packet_alloc());
-    if (!packet) throw std::bad_alloc();
-    return packet;
-}
-
-}  // namespace
 
 video_encoder::~video_encoder() {
     try {
@@ -93,7 +79,7 @@ void video_encoder::set_scaler_colour_matrix() {
 }
 
 void video_encoder::write_encoded_packets(output_stream& video, bool draining) {
-    const packet_holder packet = new_packet();
+    const av_packet_holder packet = new_av_packet();
     for (;;) {
         const int received = avcodec_receive_packet(video.context, packet.get());
         if (received == AVERROR(EAGAIN) || (draining && received == AVERROR_EOF)) return;

@@ -162,12 +162,6 @@ def test_a_quality_without_an_integer_is_refused(quality):
     assert str(error.value).startswith("Error in quality parameter: value ")
 
 
-def test_audio_is_refused_until_audio_tracks_exist():
-    with pytest.raises(RuntimeError) as error:
-        Kalvo.VideoEncoder("a.mov", audioFilename="sound.wav")
-    assert "audio tracks are not supported yet" in str(error.value)
-
-
 # --- codecs, containers and pixels -----------------------------------------------------------
 
 CODECS = [

@@ -24,9 +24,13 @@ namespace {
 const char* const error_prefix = "Image.CreateAnnotation() Error: ";
 constexpr double quantum_range = 65535.0;
 
+// Components outside [0, 1] (and NaN, as 0) are clamped: ImageMagick's 16-bit quanta cannot hold
+// them, and converting them to a quantum is undefined.
+float unit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
 Magick::Color magick_color(const color_rgba_f& color) {
-    Magick::ColorRGB out(color.get_r(), color.get_g(), color.get_b());
-    const float transparency = 1.0f - color.get_a();
+    Magick::ColorRGB out(unit(color.get_r()), unit(color.get_g()), unit(color.get_b()));
+    const float transparency = 1.0f - unit(color.get_a());
     out.alphaQuantum(static_cast<Magick::Quantum>(static_cast<double>(transparency) * quantum_range));
     return out;
 }

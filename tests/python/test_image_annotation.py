@@ -94,6 +94,20 @@ def test_background_colour_fills_around_the_text(tmp_path):
     assert max(pixels["G"].values()) == 1.0  # white text over it
 
 
+@pytest.mark.parametrize("colour, same_as", [
+    ((2.0, 0.5, -1.0, 2.0), (1.0, 0.5, 0.0, 1.0)),
+    ((0.5, math.nan, 0.5, 1.0), (0.5, 0.0, 0.5, 1.0)),
+    ((1.0, 1.0, 1.0, -1.0), (1.0, 1.0, 1.0, 0.0)),
+])
+def test_text_colours_outside_the_unit_range_draw_as_clamped(tmp_path, colour, same_as):
+    drawn = []
+    for name, components in (("outside", colour), ("clamped", same_as)):
+        info = Kalvo.AnnotationInfo()
+        info.Color = Kalvo.ColorRGBA(*components)
+        drawn.append(pixels_of(Kalvo.Image.CreateAnnotation("Kalvo", info), str(tmp_path), name))
+    assert drawn[0] == drawn[1]
+
+
 def test_font_search_in_the_environment(monkeypatch, tmp_path):
     monkeypatch.delenv("MAGICK_FONT_PATH", raising=False)
     monkeypatch.delenv("MAGICK_CONFIGURE_PATH", raising=False)

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "QuelmarImageLibrary/src/composite.h"
+#include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/imagemagick_conversion.h"
 #include "base/utf8.h"
 
@@ -115,6 +116,10 @@ boost::shared_ptr<kalvo_image> create_text_image(const std::wstring& text, py_ka
 
     const int canvas_width = checked_side(static_cast<double>(std::int64_t{m} * max_length) * 1.5, "canvas width");
     const int canvas_height = checked_side(static_cast<double>(std::int64_t{m} * lines) * 1.6, "canvas height");
+    // The whole canvas becomes a float image: refuse one that cannot, before ImageMagick builds a
+    // pixel cache of that size (in memory or on disk).
+    quelmar_image::image<float> rendered;
+    quelmar_image::image_base::checked_row_stride(canvas_width, canvas_height, 4, rendered.alignment);
     Magick::Image canvas(Magick::Geometry(canvas_width, canvas_height), background);
     canvas.type(Magick::TrueColorMatteType);
     canvas.opacity(static_cast<unsigned int>(quantum_range));
@@ -144,7 +149,6 @@ boost::shared_ptr<kalvo_image> create_text_image(const std::wstring& text, py_ka
     auto result = boost::make_shared<kalvo_image>(width, height);
     result->set_to_color(info.background_color);
 
-    quelmar_image::image<float> rendered;
     quelmar_image::imagemagick::convert_magick_to_quelmar(canvas, rendered);
     const int at = static_cast<int>(padding);
     quelmar_image::operators::composite(&result->get_image(), &rendered, at, at, MagickCore::OverCompositeOp);

@@ -54,6 +54,9 @@ def test_padding_lines_and_point_size_shape_the_image():
     ("Padding", -0.5, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got -0.5"),
     ("Padding", math.nan, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got nan"),
     ("Padding", math.inf, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got inf"),
+    # A canvas of 300,000 x 160,000 pixels: refused before ImageMagick makes a pixel cache of it.
+    ("PointSize", 100000, "Image: a plane of 600000 x 160000 elements of 4 bytes needs 384000000000 bytes, "
+                          "more than 2147483647"),
 ])
 def test_sizes_that_give_no_canvas_are_refused(field, value, message):
     info = Kalvo.AnnotationInfo()

@@ -54,6 +54,19 @@ TEST_F(writer_fixture, seventeen_tracks_are_accepted_and_eighteen_fail_before_an
     for (const auto& f : clip.files) EXPECT_FALSE(exists(f)) << f;
 }
 
+// A failed check is logged as written in the source, its macros (NULL here) not expanded.
+TEST_F(writer_fixture, failed_checks_are_logged_as_written)
+{
+    clip_model clip(dir.file("no-material"), {pcm_input(16)}, rate25);
+    Package* material = clip.model->materialPackage;
+    clip.model->materialPackage = nullptr;
+    captured_mxf_log log;
+    EXPECT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip.model, &writer), 0);
+    clip.model->materialPackage = material;
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(log.lines()[0].rfind("'packageDefinitions->materialPackage != NULL' failed, in ", 0), 0u) << log.text();
+}
+
 TEST_F(writer_fixture, model_errors_fail_the_writer_with_their_check)
 {
     struct error_case {

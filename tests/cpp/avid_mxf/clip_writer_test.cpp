@@ -206,7 +206,7 @@ TEST_F(writer_fixture, sample_sizes_and_counts_are_checked_before_writing)
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 2, data.data(), 1212416), 1);
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 2, data.data(), 1212415), 0);
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 1, data.data(), 1212416), 0);
-    EXPECT_TRUE(log.contains("'(uint64_t)size == (uint64_t)numSamples * writer->editUnitByteCount' failed")) << log.text();
+    EXPECT_TRUE(log.contains("'size == numSamples * writer->editUnitByteCount' failed")) << log.text();
     EXPECT_EQ(track(clip.trackIDs[0])->duration, 2);
     // A count whose product with the frame size wraps in 32 bits must not pass.
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 7085, data.data(), (uint32_t)(7085ull * 606208)), 0);
@@ -216,6 +216,19 @@ TEST_F(writer_fixture, sample_sizes_and_counts_are_checked_before_writing)
     EXPECT_EQ(write_samples(writer, clip.trackIDs[1], 2, sd.data(), (uint32_t)sd.size()), 0);
     EXPECT_TRUE(log.contains("'numSamples == 1' failed")) << log.text();
     EXPECT_EQ(write_samples(writer, clip.trackIDs[1], 1, sd.data(), (uint32_t)sd.size() - 2), 0);
+    EXPECT_TRUE(log.contains("'size + writer->imageStartOffset + writer->vbiSize == writer->editUnitByteCount' failed"))
+        << log.text();
+    // The same checks of a sample written in pieces.
+    ASSERT_EQ(start_write_samples(writer, clip.trackIDs[0]), 1);
+    ASSERT_EQ(write_sample_data(writer, clip.trackIDs[0], data.data(), 1000), 1);
+    EXPECT_EQ(end_write_samples(writer, clip.trackIDs[0], 1), 0);
+    EXPECT_TRUE(log.contains("'writer->sampleDataSize == numSamples * writer->editUnitByteCount' failed")) << log.text();
+    ASSERT_EQ(start_write_samples(writer, clip.trackIDs[1]), 1);
+    ASSERT_EQ(write_sample_data(writer, clip.trackIDs[1], sd.data(), 1000), 1);
+    EXPECT_EQ(end_write_samples(writer, clip.trackIDs[1], 1), 0);
+    EXPECT_TRUE(log.contains(
+        "'(writer->sampleDataSize + writer->imageStartOffset + writer->vbiSize) == writer->editUnitByteCount' failed"))
+        << log.text();
     EXPECT_EQ(track(clip.trackIDs[1])->duration, 0);
 
     log.clear();

@@ -367,7 +367,7 @@ TEST_F(completion_fixture, header_metadata_limits)
     captured_mxf_log log;
     build(dir.file("long"), 2200, &clip);
     EXPECT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip->model, &writer), 0);
-    EXPECT_TRUE(log.contains("'mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset)' failed")) << log.text();
+    EXPECT_TRUE(log.contains("'mxf_fill_to_position(newTrackWriter->mxfFile, g_fixedBodyPPOffset)' failed")) << log.text();
     EXPECT_EQ(writer, nullptr);
     for (const auto& k : walk_klv(read_file(clip->files[0]))) EXPECT_FALSE(is_partition(k, 0x03, 0x04)) << k.offset;
     delete clip;

@@ -104,7 +104,8 @@ TEST_F(writer_fixture, model_errors_fail_the_writer_with_their_check)
          "'locator->color >= AVID_WHITE && locator->color <= AVID_BLACK' failed"},
         {"SD input height below display height",
          [](clip_model& c) { ((Package*)mxf_get_first_list_element(&c.model->fileSourcePackages))->essenceInfo.inputHeight = 575; },
-         picture_input(UNC_UYVY_SD, rate25), PAL_25i, "'inputHeight >= writer->displayHeight' failed"},
+         picture_input(UNC_UYVY_SD, rate25), PAL_25i, "'filePackage->essenceInfo.inputHeight == 0 || filePackage->essenceInfo.inputHeight >= "
+         "newTrackWriter->displayHeight' failed"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -75,39 +75,42 @@ int header_metadata_fits(TrackWriter* writer, int64_t headerSize)
     return gap == 0 || gap >= (int64_t)mxf_get_min_fill_size(writer->mxfFile);
 }
 
-int create_track_file(TrackWriter* writer)
+int create_track_file(TrackWriter* newTrackWriter)
 {
     int64_t filePos;
 
-    CHK_ORET(mxf_create_file_partitions(&writer->partitions));
-    CHK_ORET(mxf_disk_file_open_new(writer->filename, &writer->mxfFile));
-    mxf_file_set_min_llen(writer->mxfFile, g_minLLen);
+    CHK_ORET(mxf_create_file_partitions(&newTrackWriter->partitions));
+    CHK_ORET(mxf_disk_file_open_new(newTrackWriter->filename, &newTrackWriter->mxfFile));
+    mxf_file_set_min_llen(newTrackWriter->mxfFile, g_minLLen);
 
-    CHK_ORET(mxf_append_new_partition(writer->partitions, &writer->headerPartition));
-    writer->headerPartition->key = g_ClosedIncompleteHeaderPartition_key;
-    writer->headerPartition->kagSize = g_headerKAG;
-    writer->headerPartition->operationalPattern = g_OPAtom_NTracks_NSourceClips_label;
-    CHK_ORET(mxf_append_partition_esscont_label(writer->headerPartition, &writer->essenceContainerLabel));
-    CHK_ORET(mxf_write_partition(writer->mxfFile, writer->headerPartition));
-    CHK_ORET(mxf_fill_to_kag(writer->mxfFile, writer->headerPartition));
+    CHK_ORET(mxf_append_new_partition(newTrackWriter->partitions, &newTrackWriter->headerPartition));
+    newTrackWriter->headerPartition->key = g_ClosedIncompleteHeaderPartition_key;
+    newTrackWriter->headerPartition->kagSize = g_headerKAG;
+    newTrackWriter->headerPartition->operationalPattern = g_OPAtom_NTracks_NSourceClips_label;
+    CHK_ORET(mxf_append_partition_esscont_label(newTrackWriter->headerPartition, &newTrackWriter->essenceContainerLabel));
+    CHK_ORET(mxf_write_partition(newTrackWriter->mxfFile, newTrackWriter->headerPartition));
+    CHK_ORET(mxf_fill_to_kag(newTrackWriter->mxfFile, newTrackWriter->headerPartition));
 
-    writer->headerMetadataFilePos = mxf_file_tell(writer->mxfFile);
-    CHK_ORET(write_header_metadata_in_place(writer, 0));
+    newTrackWriter->headerMetadataFilePos = mxf_file_tell(newTrackWriter->mxfFile);
+    CHK_ORET(mxf_mark_header_start(newTrackWriter->mxfFile, newTrackWriter->headerPartition));
+    CHK_ORET(mxf_avid_write_header_metadata(newTrackWriter->mxfFile, newTrackWriter->headerMetadata));
+    CHK_ORET(mxf_fill_to_position(newTrackWriter->mxfFile, g_fixedBodyPPOffset));
+    CHK_ORET(mxf_mark_header_end(newTrackWriter->mxfFile, newTrackWriter->headerPartition));
 
-    CHK_ORET(mxf_append_new_from_partition(writer->partitions, writer->headerPartition, &writer->bodyPartition));
-    writer->bodyPartition->key = g_ClosedCompleteBodyPartition_key;
-    writer->bodyPartition->kagSize = writer->essenceType == PCM_AUDIO ? g_pcmBodyKAG : g_bodyKAG;
-    writer->bodyPartition->bodySID = g_bodySID;
-    CHK_ORET(mxf_write_partition(writer->mxfFile, writer->bodyPartition));
+    CHK_ORET(mxf_append_new_from_partition(newTrackWriter->partitions, newTrackWriter->headerPartition, &newTrackWriter->bodyPartition));
+    newTrackWriter->bodyPartition->key = g_ClosedCompleteBodyPartition_key;
+    newTrackWriter->bodyPartition->kagSize = newTrackWriter->essenceType == PCM_AUDIO ? g_pcmBodyKAG : g_bodyKAG;
+    newTrackWriter->bodyPartition->bodySID = g_bodySID;
+    CHK_ORET(mxf_write_partition(newTrackWriter->mxfFile, newTrackWriter->bodyPartition));
     // The element key (16) and length (9) end on the KAG, where the essence starts.
-    CHK_ORET(mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset + writer->bodyPartition->kagSize - 57));
+    CHK_ORET(mxf_fill_to_position(newTrackWriter->mxfFile, g_fixedBodyPPOffset + newTrackWriter->bodyPartition->kagSize - 57));
 
-    filePos = mxf_file_tell(writer->mxfFile);
-    CHK_ORET(mxf_update_partitions(writer->mxfFile, writer->partitions));
-    CHK_ORET(mxf_file_seek(writer->mxfFile, filePos, SEEK_SET));
+    filePos = mxf_file_tell(newTrackWriter->mxfFile);
+    CHK_ORET(mxf_update_partitions(newTrackWriter->mxfFile, newTrackWriter->partitions));
+    CHK_ORET(mxf_file_seek(newTrackWriter->mxfFile, filePos, SEEK_SET));
 
-    CHK_ORET(mxf_open_essence_element_write(writer->mxfFile, &writer->essenceElementKey, writer->essenceElementLLen,
-                                            0, &writer->essenceElement));
+    CHK_ORET(mxf_open_essence_element_write(newTrackWriter->mxfFile, &newTrackWriter->essenceElementKey, newTrackWriter->essenceElementLLen,
+                                            0, &newTrackWriter->essenceElement));
     return 1;
 }
 
@@ -151,6 +154,9 @@ int create_track_writer(AvidClipWriter* clipWriter, PackageDefinitions* packageD
 
     CHK_OFAIL(set_essence_settings(newTrackWriter, clipWriter->projectFormat, clipWriter->useLegacy,
                                    &filePackage->essenceInfo));
+    if (newTrackWriter->essenceType == UNC_UYVY_SD)
+        CHK_OFAIL(filePackage->essenceInfo.inputHeight == 0 ||
+                  filePackage->essenceInfo.inputHeight >= newTrackWriter->displayHeight);
 
     if (IS_PICTURE(newTrackWriter->essenceType)) {
         CHK_OFAIL(memcmp(&track->editRate, &clipWriter->projectEditRate, sizeof(mxfRational)) == 0);

@@ -48,30 +48,6 @@ int write_padded_piece(TrackWriter* writer, const uint8_t* data, uint32_t size, 
     return write_data(writer, data + (dropped - pieceStart), (uint32_t)(pieceEnd - dropped));
 }
 
-int64_t padded_frame_size(const TrackWriter* writer, uint32_t dataSize)
-{
-    return (int64_t)dataSize + writer->imageStartOffset + writer->vbiSize;
-}
-
-// Checks that size bytes make numSamples samples of the track. The product is taken in 64 bits:
-// in 32 it could wrap and let a wrong size pass.
-int check_sample_size(const TrackWriter* writer, uint32_t numSamples, uint32_t size)
-{
-    switch (essence_group(writer->essenceType)) {
-    case FIXED_SIZE_GROUP:
-        CHK_ORET((uint64_t)size == (uint64_t)numSamples * writer->editUnitByteCount);
-        break;
-    case PADDED_GROUP:
-        CHK_ORET(numSamples == 1);
-        CHK_ORET(padded_frame_size(writer, size) == writer->editUnitByteCount);
-        break;
-    case VARIABLE_GROUP:
-        CHK_ORET(numSamples == 1);
-        break;
-    }
-    return 1;
-}
-
 // Counts written samples: the duration and, for MJPEG, the frame's offset in the index.
 int count_samples(TrackWriter* writer, uint32_t numSamples, uint32_t size)
 {
@@ -117,20 +93,32 @@ int add_avid_mjpeg_offset(MXFList* mjpegFrameOffsets, int64_t offset, MJPEGOffse
     return 1;
 }
 
-int write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint32_t numSamples, const uint8_t* data,
-                  uint32_t size)
+// The counts and sizes are taken in 64 bits: in 32 a product could wrap and let a wrong size pass.
+int write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint32_t sampleCount, const uint8_t* data,
+                  uint32_t dataSize)
 {
+    const uint64_t numSamples = sampleCount;
+    const uint64_t size = dataSize;
     TrackWriter* writer;
 
     CHK_ORET(get_track_writer(clipWriter, materialTrackID, &writer));
-    CHK_ORET(check_sample_size(writer, numSamples, size));
-    if (essence_group(writer->essenceType) == PADDED_GROUP) {
+    switch (essence_group(writer->essenceType)) {
+    case FIXED_SIZE_GROUP:
+        CHK_ORET(size == numSamples * writer->editUnitByteCount);
+        CHK_ORET(write_data(writer, data, dataSize));
+        break;
+    case PADDED_GROUP:
+        CHK_ORET(numSamples == 1);
+        CHK_ORET(size + writer->imageStartOffset + writer->vbiSize == writer->editUnitByteCount);
         CHK_ORET(write_padding(writer));
-        CHK_ORET(write_padded_piece(writer, data, size, 0));
-    } else {
-        CHK_ORET(write_data(writer, data, size));
+        CHK_ORET(write_padded_piece(writer, data, dataSize, 0));
+        break;
+    case VARIABLE_GROUP:
+        CHK_ORET(numSamples == 1);
+        CHK_ORET(write_data(writer, data, dataSize));
+        break;
     }
-    CHK_ORET(count_samples(writer, numSamples, size));
+    CHK_ORET(count_samples(writer, sampleCount, dataSize));
     return 1;
 }
 
@@ -160,13 +148,25 @@ int write_sample_data(AvidClipWriter* clipWriter, uint32_t materialTrackID, cons
     return 1;
 }
 
-int end_write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint32_t numSamples)
+int end_write_samples(AvidClipWriter* clipWriter, uint32_t materialTrackID, uint32_t sampleCount)
 {
+    const uint64_t numSamples = sampleCount;
     TrackWriter* writer;
 
     CHK_ORET(get_track_writer(clipWriter, materialTrackID, &writer));
-    CHK_ORET(check_sample_size(writer, numSamples, writer->sampleDataSize));
-    CHK_ORET(count_samples(writer, numSamples, writer->sampleDataSize));
+    switch (essence_group(writer->essenceType)) {
+    case FIXED_SIZE_GROUP:
+        CHK_ORET(writer->sampleDataSize == numSamples * writer->editUnitByteCount);
+        break;
+    case PADDED_GROUP:
+        CHK_ORET(numSamples == 1);
+        CHK_ORET((writer->sampleDataSize + writer->imageStartOffset + writer->vbiSize) == writer->editUnitByteCount);
+        break;
+    case VARIABLE_GROUP:
+        CHK_ORET(numSamples == 1);
+        break;
+    }
+    CHK_ORET(count_samples(writer, sampleCount, writer->sampleDataSize));
     return 1;
 }
 

@@ -295,11 +295,9 @@ int set_uncompressed_settings(TrackWriter* writer, int isPAL, uint32_t inputHeig
         writer->frameLayout = 3;
         writer->imageStartOffset = isPAL ? 7680 : 6656;
         writer->vbiSize = isPAL ? 23040 : 14400;
-        if (inputHeight != 0) {
-            CHK_ORET(inputHeight >= writer->displayHeight);
-            if (inputHeight > writer->displayHeight)
-                writer->vbiSize = ((int64_t)writer->storedHeight - (int64_t)inputHeight) * g_uyvyLineBytes;
-        }
+        // An input below the display height is refused by the track writer.
+        if (inputHeight > writer->displayHeight)
+            writer->vbiSize = ((int64_t)writer->storedHeight - (int64_t)inputHeight) * g_uyvyLineBytes;
         if (writer->vbiSize > 0) {
             CHK_ORET((writer->vbiData = (uint8_t*)malloc((size_t)writer->vbiSize)) != NULL);
             static const uint8_t black[4] = {0x80, 0x10, 0x80, 0x10};

@@ -17,22 +17,24 @@ void mxf_log_warn(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void mxf_log_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Check helpers: log "'expr' failed, in file:line" and return 0 (ORET) or jump to 'fail' (OFAIL).
-#define MXF_CHECK_LOG(cmd) mxf_log_error("'%s' failed, in %s:%d\n", #cmd, __FILE__, __LINE__)
+// The expression is quoted where it is written, before its macros (NULL, SEEK_SET) expand.
+#define MXF_CHECK_LOG(cmd) MXF_CHECK_LOG_TEXT(#cmd)
+#define MXF_CHECK_LOG_TEXT(text) mxf_log_error("'%s' failed, in %s:%d\n", text, __FILE__, __LINE__)
 #ifndef CHK_ORET
-#define CHK_ORET(cmd)          \
-    do {                       \
-        if (!(cmd)) {          \
-            MXF_CHECK_LOG(cmd); \
-            return 0;          \
-        }                      \
+#define CHK_ORET(cmd)                 \
+    do {                              \
+        if (!(cmd)) {                 \
+            MXF_CHECK_LOG_TEXT(#cmd); \
+            return 0;                 \
+        }                             \
     } while (0)
 #endif
 #ifndef CHK_OFAIL
-#define CHK_OFAIL(cmd)         \
-    do {                       \
-        if (!(cmd)) {          \
-            MXF_CHECK_LOG(cmd); \
-            goto fail;         \
-        }                      \
+#define CHK_OFAIL(cmd)                \
+    do {                              \
+        if (!(cmd)) {                 \
+            MXF_CHECK_LOG_TEXT(#cmd); \
+            goto fail;                \
+        }                             \
     } while (0)
 #endif

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "QuelmarImageLibrary/src/composite.h"
+#include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/imagemagick_conversion.h"
 #include "base/utf8.h"
 
@@ -24,9 +25,13 @@ namespace {
 const char* const error_prefix = "Image.CreateAnnotation() Error: ";
 constexpr double quantum_range = 65535.0;
 
+// Components outside [0, 1] (and NaN, as 0) are clamped: ImageMagick's 16-bit quanta cannot hold
+// them, and converting them to a quantum is undefined.
+float unit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
 Magick::Color magick_color(const color_rgba_f& color) {
-    Magick::ColorRGB out(color.get_r(), color.get_g(), color.get_b());
-    const float transparency = 1.0f - color.get_a();
+    Magick::ColorRGB out(unit(color.get_r()), unit(color.get_g()), unit(color.get_b()));
+    const float transparency = 1.0f - unit(color.get_a());
     out.alphaQuantum(static_cast<Magick::Quantum>(static_cast<double>(transparency) * quantum_range));
     return out;
 }
@@ -111,6 +116,10 @@ boost::shared_ptr<kalvo_image> create_text_image(const std::wstring& text, py_ka
 
     const int canvas_width = checked_side(static_cast<double>(std::int64_t{m} * max_length) * 1.5, "canvas width");
     const int canvas_height = checked_side(static_cast<double>(std::int64_t{m} * lines) * 1.6, "canvas height");
+    // The whole canvas becomes a float image: refuse one that cannot, before ImageMagick builds a
+    // pixel cache of that size (in memory or on disk).
+    quelmar_image::image<float> rendered;
+    quelmar_image::image_base::checked_row_stride(canvas_width, canvas_height, 4, rendered.alignment);
     Magick::Image canvas(Magick::Geometry(canvas_width, canvas_height), background);
     canvas.type(Magick::TrueColorMatteType);
     canvas.opacity(static_cast<unsigned int>(quantum_range));
@@ -140,7 +149,6 @@ boost::shared_ptr<kalvo_image> create_text_image(const std::wstring& text, py_ka
     auto result = boost::make_shared<kalvo_image>(width, height);
     result->set_to_color(info.background_color);
 
-    quelmar_image::image<float> rendered;
     quelmar_image::imagemagick::convert_magick_to_quelmar(canvas, rendered);
     const int at = static_cast<int>(padding);
     quelmar_image::operators::composite(&result->get_image(), &rendered, at, at, MagickCore::OverCompositeOp);

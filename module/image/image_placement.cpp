@@ -44,27 +44,34 @@ void place_image(kalvo_image& dst, const kalvo_image& src, std::int64_t dx, std:
         return;
     }
     const boundrect2 grown = kalvo_window::bounding_union(old_data, placed);
+    const std::int64_t width = std::int64_t{grown.maximum.x} - grown.minimum.x + 1;
+    const std::int64_t height = std::int64_t{grown.maximum.y} - grown.minimum.y + 1;
+    if (width > INT_MAX || height > INT_MAX) {
+        throw std::runtime_error(error_prefix + "the grown data window of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels exceeds the 32-bit range");
+    }
+    // Only the part of the grown window that the final crop to the display window keeps is
+    // built: a source placed far outside the frame costs no memory. When nothing is kept, one
+    // pixel of it still takes the drawing, so that its errors are raised, and is cropped away.
+    boundrect2 target = kalvo_window::intersection(grown, dst.get_display_window());
+    if (kalvo_window::is_empty(target)) {
+        target = kalvo_window::make(grown.minimum.x, grown.minimum.y, grown.minimum.x, grown.minimum.y);
+    }
 
-    if (grown == old_data) {
-        if (!src_empty) place(buffer, grown, placed);
+    if (target == old_data) {
+        if (!src_empty) place(buffer, target, placed);
     } else {
-        const std::int64_t width = std::int64_t{grown.maximum.x} - grown.minimum.x + 1;
-        const std::int64_t height = std::int64_t{grown.maximum.y} - grown.minimum.y + 1;
-        if (width > INT_MAX || height > INT_MAX) {
-            throw std::runtime_error(error_prefix + "the grown data window of " + std::to_string(width) + " x " +
-                                     std::to_string(height) + " pixels exceeds the 32-bit range");
-        }
-        float_image larger(static_cast<int>(width), static_cast<int>(height), buffer.alignment);
+        float_image larger(kalvo_window::width(target), kalvo_window::height(target), buffer.alignment);
         std::vector<std::string> names;
         buffer.get_channel_names(&names);
         for (const auto& name : names) larger.clean_buffer(name);
         if (!old_empty) {
-            quelmar_image::operators::composite_copy<float>(larger, buffer, old_data.minimum.x - grown.minimum.x,
-                                                            grown.maximum.y - old_data.maximum.y);
+            quelmar_image::operators::composite_copy<float>(larger, buffer, old_data.minimum.x - target.minimum.x,
+                                                            target.maximum.y - old_data.maximum.y);
         }
-        if (!src_empty) place(larger, grown, placed);
+        if (!src_empty) place(larger, target, placed);
         quelmar_image::operators::resize::steal_channels(buffer, larger);
-        dst.set_data_window(grown);
+        dst.set_data_window(target);
     }
     if (!kalvo_window::contains(dst.get_display_window(), dst.get_data_window())) dst.crop_to_display_window();
 }

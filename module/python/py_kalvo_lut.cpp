@@ -33,21 +33,29 @@ kalvo_base_lut* create_srgb_lut() { return kalvo_lut_factories::create_srgb_lut(
 kalvo_base_lut* create_rec709_lut() { return kalvo_lut_factories::create_rec709_lut(); }
 kalvo_base_lut* create_gamma_lut(float gamma) { return kalvo_lut_factories::create_gamma_lut(gamma); }
 
-// Three floats from any object with a length and integer indexing.
-std::array<float, 3> three_floats(const bp::object& values, const char* name) {
+// The length of slope, offset or power, which must be 3.
+void check_three(const bp::object& values, const char* name) {
     const Py_ssize_t count = bp::len(values);
     if (count != 3) {
         throw std::runtime_error(std::string("The ") + name + " has the wrong number of elements.  Got " +
                                  std::to_string(count) + ", but expected 3 instead.");
     }
+}
+
+// Three floats from any object with a length of 3 and integer indexing.
+std::array<float, 3> three_floats(const bp::object& values) {
     return {bp::extract<float>(values[0])(), bp::extract<float>(values[1])(), bp::extract<float>(values[2])()};
 }
 
+// Every length is checked before any element is read.
 kalvo_base_lut* create_asc_cdl_lut(const bp::object& slope, const bp::object& offset, const bp::object& power,
                                    float saturation) {
-    const std::array<float, 3> s = three_floats(slope, "slope");
-    const std::array<float, 3> o = three_floats(offset, "offset");
-    const std::array<float, 3> p = three_floats(power, "power");
+    check_three(slope, "slope");
+    check_three(offset, "offset");
+    check_three(power, "power");
+    const std::array<float, 3> s = three_floats(slope);
+    const std::array<float, 3> o = three_floats(offset);
+    const std::array<float, 3> p = three_floats(power);
     return kalvo_lut_factories::create_asc_cdl_lut(s, o, p, saturation);
 }
 

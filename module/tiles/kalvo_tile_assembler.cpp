@@ -3,7 +3,10 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "module/files/exr_output_file.h"
@@ -17,24 +20,41 @@ namespace {
 
 // Where the tile's data lies in the frame, cut to the tile's own rectangle: data wholly outside it
 // is not visible at all. A file image cropped before loading keeps its file's data window, with
-// the file's bottom row on the frame's.
+// the file's bottom row on the frame's. Worked in 64 bits: only the cut result must fit an int,
+// and the tile's rectangle does.
 boundrect2 visible_region(const kalvo_tile_info& tile, int frame_height) {
     const boundrect2 data = tile.source->get_original_data_window();
     const boundrect2 display = tile.source->get_original_display_window();
-    const int dx0 = data.minimum.x - display.minimum.x;
-    const int dx1 = data.maximum.x - display.minimum.x;
-    const int dy0 = data.minimum.y - display.minimum.y;
-    const int dy1 = data.maximum.y - display.minimum.y;
-    int x = tile.left;
-    int y = tile.top;
+    std::int64_t x = tile.left;
+    std::int64_t y = tile.top;
     if (!tile.source->is_crop_in_sync()) {
         x = 0;
-        y = frame_height - kalvo_window::height(display);
+        y = std::int64_t{frame_height} - (std::int64_t{display.maximum.y} - display.minimum.y + 1);
     }
-    const boundrect2 region = kalvo_window::make(x + dx0, y + dy0, x + dx1, y + dy1);
-    const boundrect2 rectangle =
-        kalvo_window::make(tile.left, tile.top, tile.left + tile.width - 1, tile.top + tile.height - 1);
-    return kalvo_window::intersection(region, rectangle);
+    const std::int64_t x0 = std::max<std::int64_t>(x + data.minimum.x - display.minimum.x, tile.left);
+    const std::int64_t x1 = std::min<std::int64_t>(x + data.maximum.x - display.minimum.x,
+                                                   std::int64_t{tile.left} + tile.width - 1);
+    const std::int64_t y0 = std::max<std::int64_t>(y + data.minimum.y - display.minimum.y, tile.top);
+    const std::int64_t y1 = std::min<std::int64_t>(y + data.maximum.y - display.minimum.y,
+                                                   std::int64_t{tile.top} + tile.height - 1);
+    if (x0 > x1 || y0 > y1) return kalvo_window::empty();
+    return kalvo_window::make(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+}
+
+// The tile's top row in the frame; its rectangle must lie in the 32-bit range, where the
+// assembly works.
+int tile_top(const kalvo_tile_info& tile, int frame_height) {
+    const std::int64_t top = std::int64_t{frame_height} - tile.bottom - tile.height;
+    const std::int64_t right = std::int64_t{tile.left} + tile.width - 1;
+    const std::int64_t last_row = top + tile.height - 1;
+    if (top < INT_MIN || right > INT_MAX || last_row > INT_MAX) {
+        std::ostringstream message;
+        message << "kalvo_tile_assembler.add_tiles() Error: tile " << tile.number << " of " << tile.width << " x "
+                << tile.height << " at left " << tile.left << " and bottom " << tile.bottom
+                << " reaches outside the 32-bit coordinate range";
+        throw std::runtime_error(message.str());
+    }
+    return static_cast<int>(top);
 }
 
 boundrect2 bounding_box(const boundrect2& a, const boundrect2& b) {
@@ -73,7 +93,7 @@ void kalvo_tile_assembler::add_tiles(const std::vector<boost::shared_ptr<kalvo_t
     }
     for (const auto& tile : tiles) {
         if (kalvo_window::is_empty(tile->source->data_window)) continue;
-        tile->top = m_height - tile->bottom - tile->height;
+        tile->top = tile_top(*tile, m_height);
         // Only the listed channels: a tile's extra plane is never painted, and mapping it would
         // make the output refuse the channel list.
         promote_data_type(m_file_channel_map, tile->source->file_channel_map);

@@ -54,6 +54,9 @@ def test_padding_lines_and_point_size_shape_the_image():
     ("Padding", -0.5, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got -0.5"),
     ("Padding", math.nan, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got nan"),
     ("Padding", math.inf, "Image.CreateAnnotation() Error: Padding must be a finite number of at least 0, got inf"),
+    # A canvas of 300,000 x 160,000 pixels: refused before ImageMagick makes a pixel cache of it.
+    ("PointSize", 100000, "Image: a plane of 600000 x 160000 elements of 4 bytes needs 384000000000 bytes, "
+                          "more than 2147483647"),
 ])
 def test_sizes_that_give_no_canvas_are_refused(field, value, message):
     info = Kalvo.AnnotationInfo()
@@ -92,6 +95,20 @@ def test_background_colour_fills_around_the_text(tmp_path):
     corner = tuple(pixels[c][(0, 0)] for c in "RGBA")
     assert corner == (0.25, 0.5, 0.75, 1.0)
     assert max(pixels["G"].values()) == 1.0  # white text over it
+
+
+@pytest.mark.parametrize("colour, same_as", [
+    ((2.0, 0.5, -1.0, 2.0), (1.0, 0.5, 0.0, 1.0)),
+    ((0.5, math.nan, 0.5, 1.0), (0.5, 0.0, 0.5, 1.0)),
+    ((1.0, 1.0, 1.0, -1.0), (1.0, 1.0, 1.0, 0.0)),
+])
+def test_text_colours_outside_the_unit_range_draw_as_clamped(tmp_path, colour, same_as):
+    drawn = []
+    for name, components in (("outside", colour), ("clamped", same_as)):
+        info = Kalvo.AnnotationInfo()
+        info.Color = Kalvo.ColorRGBA(*components)
+        drawn.append(pixels_of(Kalvo.Image.CreateAnnotation("Kalvo", info), str(tmp_path), name))
+    assert drawn[0] == drawn[1]
 
 
 def test_font_search_in_the_environment(monkeypatch, tmp_path):

@@ -114,6 +114,27 @@ def test_refusals_leave_the_image_as_it_was(tmp_path, name, call, message):
     assert dst == before
 
 
+FAR_AWAY = [
+    ("Composite far right", lambda d, s: d.Composite(s, 1.5e7, 0.5, OVER)),
+    ("CompositeWithPositionAndAnchor far below", lambda d, s: d.CompositeWithPositionAndAnchor(s, 0.5, -3e7, A.North, OVER)),
+    ("Copy far left", lambda d, s: d.Copy(s, -10 ** 8, 2)),
+    ("Copy far above", lambda d, s: d.Copy(s, 3, 4 * 10 ** 8)),
+]
+
+
+@pytest.mark.parametrize("data_window", [(0, 0, 7, 5), (-2, -3, 9, 7)])
+@pytest.mark.parametrize("name, call", FAR_AWAY, ids=[f[0] for f in FAR_AWAY])
+def test_a_source_far_outside_the_frame_changes_nothing_inside_it(tmp_path, name, call, data_window):
+    """The window grown to reach the source would hold gigabytes; only the frame is kept."""
+    folder = str(tmp_path)
+    dst = image_from(folder, "dst", data_window, (0, 0, 7, 5), lambda x, y: x + 10 * y)
+    src = image_from(folder, "src", (0, 0, 1, 0), (0, 0, 1, 0), lambda x, y: 1.0)
+    call(dst, src)
+    data, display, pixels = pixels_of(dst, folder)
+    assert data == display == (0, 0, 7, 5)
+    assert pixels["R"] == {(x, y): float(x + 10 * y) for x in range(8) for y in range(6)}
+
+
 def test_enumeration_arguments_refuse_plain_integers():
     image, overlay = Kalvo.Image.CreateImage(4, 4), Kalvo.Image.CreateImage(2, 2)
     for call in [lambda: image.Composite(overlay, 0, 0, 40),

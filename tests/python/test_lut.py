@@ -141,6 +141,8 @@ CDL_ERRORS = [
      "The offset has the wrong number of elements.  Got 4, but expected 3 instead."),
     ("empty power", ([1, 1, 1], [0, 0, 0], [], 1),
      "The power has the wrong number of elements.  Got 0, but expected 3 instead."),
+    ("lengths before elements", ([1, "x", 1], [0, 0], [1, 1, 1], 1),
+     "The offset has the wrong number of elements.  Got 2, but expected 3 instead."),
     ("zero power", ([1, 1, 1], [0, 0, 0], [1, 0, 1], 1),
      "The three parameters that define the power need to be strictly greater than 0."),
     ("slope before power", ([1, -0.1, 1], [0, 0, 0], [1, 0, 1], 1),

@@ -224,6 +224,28 @@ def test_tiles_without_data_give_one_pixel(tmp_path, capfd, extension):
         assert back == Kalvo.Image.ReadFromFile(str(tmp_path / "want.exr"))
 
 
+@pytest.mark.parametrize("left,bottom,error", [
+    (2 ** 31 - 1, 0, "kalvo_tile_assembler.add_tiles() Error: tile 1 of 6 x 5 at left 2147483647 and bottom 0 "
+                     "reaches outside the 32-bit coordinate range"),
+    (0, -2 ** 31, "kalvo_tile_assembler.add_tiles() Error: tile 1 of 6 x 5 at left 0 and bottom -2147483648 "
+                  "reaches outside the 32-bit coordinate range"),
+    (-2 ** 31, 0, None),
+    (0, 2 ** 31 - 1, None),
+])
+def test_tiles_at_the_ends_of_the_integer_range(tmp_path, capfd, left, bottom, error):
+    tile = exr_tile(str(tmp_path), "tile", {"R": "half"}, 1)
+    path = str(tmp_path / "out.exr")
+    assembler = assembler_of(64, 48, ["R"], [(tile, left, bottom)])
+    if error is None:
+        assembler.AssembleToFile(path)  # wholly outside the frame: one empty pixel
+        assert capfd.readouterr().out == "Assembling Progress: 100%\n"
+        return
+    with pytest.raises(RuntimeError) as raised:
+        assembler.AssembleToFile(path)
+    assert str(raised.value) == error
+    assert not os.path.exists(path)
+
+
 def corner_tiles(folder, width, height):
     """One-pixel tiles read from "top-left.exr" and "bottom-right.exr", at those corners of the frame."""
     tiles = []

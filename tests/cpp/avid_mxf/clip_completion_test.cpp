@@ -5,7 +5,11 @@
 #include <climits>
 #include <cstdio>
 #include <set>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "avid_mxf/mxf/mxf_data_model.h"
 #include "tests/cpp/avid_mxf/captured_mxf_log.h"
@@ -363,7 +367,7 @@ TEST_F(completion_fixture, header_metadata_limits)
     captured_mxf_log log;
     build(dir.file("long"), 2200, &clip);
     EXPECT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip->model, &writer), 0);
-    EXPECT_TRUE(log.contains("'mxf_fill_to_position(writer->mxfFile, g_fixedBodyPPOffset)' failed")) << log.text();
+    EXPECT_TRUE(log.contains("'mxf_fill_to_position(newTrackWriter->mxfFile, g_fixedBodyPPOffset)' failed")) << log.text();
     EXPECT_EQ(writer, nullptr);
     for (const auto& k : walk_klv(read_file(clip->files[0]))) EXPECT_FALSE(is_partition(k, 0x03, 0x04)) << k.offset;
     delete clip;
@@ -397,6 +401,48 @@ TEST_F(completion_fixture, abort_closes_and_deletes_only_when_asked)
         ASSERT_EQ(abort_writing(&writer, deleteFiles), 1);
         EXPECT_EQ(writer, nullptr);
         for (const auto& f : clip.files) EXPECT_EQ(exists(f), deleteFiles == 0) << f;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Completion of a file that the file system stops growing, at each step past the essence: the
+// fill to the body's KAG, the footer partition, the index table segment, the random index pack.
+// Each run is a child process, whose file size limit stays its own.
+TEST_F(completion_fixture, a_file_that_cannot_grow_fails_completion)
+{
+    const int64_t essenceEnd = 0x60000 + 606208;
+    struct limit_case { const char* name; int64_t size; };
+    const limit_case cases[] = {
+        {"essence ends, no room for the body fill", essenceEnd + 64},
+        {"no room for the footer pack", 0x100000 + 10},
+        {"no room for the index segment", 0x100000 + 220},
+        {"no room for the random index pack", 0x100000 + 0x200 + 8},
+    };
+    for (const auto& c : cases) {
+        clip_model clip(dir.file(std::string("limited-") + std::to_string(c.size)),
+                        {picture_input(DNXHD_1080P_1237, rate25)}, rate25);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {(rlim_t)c.size, (rlim_t)c.size};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            AvidClipWriter* limited = nullptr;
+            std::vector<uint8_t> frame(606208, 0x10);
+            int result = 2;
+            if (create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip.model, &limited) == 1 &&
+                write_samples(limited, clip.trackIDs[0], 1, frame.data(), 606208) == 1)
+                result = complete_writing(&limited);
+            _exit(result);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_LE((int64_t)read_file(clip.files[0]).size(), c.size) << c.name;
     }
 }
 

@@ -54,6 +54,19 @@ TEST_F(writer_fixture, seventeen_tracks_are_accepted_and_eighteen_fail_before_an
     for (const auto& f : clip.files) EXPECT_FALSE(exists(f)) << f;
 }
 
+// A failed check is logged as written in the source, its macros (NULL here) not expanded.
+TEST_F(writer_fixture, failed_checks_are_logged_as_written)
+{
+    clip_model clip(dir.file("no-material"), {pcm_input(16)}, rate25);
+    Package* material = clip.model->materialPackage;
+    clip.model->materialPackage = nullptr;
+    captured_mxf_log log;
+    EXPECT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip.model, &writer), 0);
+    clip.model->materialPackage = material;
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(log.lines()[0].rfind("'packageDefinitions->materialPackage != NULL' failed, in ", 0), 0u) << log.text();
+}
+
 TEST_F(writer_fixture, model_errors_fail_the_writer_with_their_check)
 {
     struct error_case {
@@ -91,7 +104,8 @@ TEST_F(writer_fixture, model_errors_fail_the_writer_with_their_check)
          "'locator->color >= AVID_WHITE && locator->color <= AVID_BLACK' failed"},
         {"SD input height below display height",
          [](clip_model& c) { ((Package*)mxf_get_first_list_element(&c.model->fileSourcePackages))->essenceInfo.inputHeight = 575; },
-         picture_input(UNC_UYVY_SD, rate25), PAL_25i, "'inputHeight >= writer->displayHeight' failed"},
+         picture_input(UNC_UYVY_SD, rate25), PAL_25i, "'filePackage->essenceInfo.inputHeight == 0 || filePackage->essenceInfo.inputHeight >= "
+         "newTrackWriter->displayHeight' failed"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -193,7 +207,7 @@ TEST_F(writer_fixture, sample_sizes_and_counts_are_checked_before_writing)
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 2, data.data(), 1212416), 1);
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 2, data.data(), 1212415), 0);
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 1, data.data(), 1212416), 0);
-    EXPECT_TRUE(log.contains("'(uint64_t)size == (uint64_t)numSamples * writer->editUnitByteCount' failed")) << log.text();
+    EXPECT_TRUE(log.contains("'size == numSamples * writer->editUnitByteCount' failed")) << log.text();
     EXPECT_EQ(track(clip.trackIDs[0])->duration, 2);
     // A count whose product with the frame size wraps in 32 bits must not pass.
     EXPECT_EQ(write_samples(writer, clip.trackIDs[0], 7085, data.data(), (uint32_t)(7085ull * 606208)), 0);
@@ -203,6 +217,19 @@ TEST_F(writer_fixture, sample_sizes_and_counts_are_checked_before_writing)
     EXPECT_EQ(write_samples(writer, clip.trackIDs[1], 2, sd.data(), (uint32_t)sd.size()), 0);
     EXPECT_TRUE(log.contains("'numSamples == 1' failed")) << log.text();
     EXPECT_EQ(write_samples(writer, clip.trackIDs[1], 1, sd.data(), (uint32_t)sd.size() - 2), 0);
+    EXPECT_TRUE(log.contains("'size + writer->imageStartOffset + writer->vbiSize == writer->editUnitByteCount' failed"))
+        << log.text();
+    // The same checks of a sample written in pieces.
+    ASSERT_EQ(start_write_samples(writer, clip.trackIDs[0]), 1);
+    ASSERT_EQ(write_sample_data(writer, clip.trackIDs[0], data.data(), 1000), 1);
+    EXPECT_EQ(end_write_samples(writer, clip.trackIDs[0], 1), 0);
+    EXPECT_TRUE(log.contains("'writer->sampleDataSize == numSamples * writer->editUnitByteCount' failed")) << log.text();
+    ASSERT_EQ(start_write_samples(writer, clip.trackIDs[1]), 1);
+    ASSERT_EQ(write_sample_data(writer, clip.trackIDs[1], sd.data(), 1000), 1);
+    EXPECT_EQ(end_write_samples(writer, clip.trackIDs[1], 1), 0);
+    EXPECT_TRUE(log.contains(
+        "'(writer->sampleDataSize + writer->imageStartOffset + writer->vbiSize) == writer->editUnitByteCount' failed"))
+        << log.text();
     EXPECT_EQ(track(clip.trackIDs[1])->duration, 0);
 
     log.clear();

@@ -170,9 +170,6 @@ TEST(image_composite, refusals_leave_the_destination_unchanged) {
         {"x beyond the int range", {"A", "B", "G", "R"},
          [](kalvo_image& d, const kalvo_image& s) { composite(d, s, 1e8f, 0.0f, over); },
          no_pixel + "x position 1e+08 gives no pixel position in the 32-bit range"},
-        {"grown beyond what a plane can hold", {"A", "B", "G", "R"},
-         [](kalvo_image& d, const kalvo_image& s) { composite(d, s, 2.6e6f, 0.0f, over); },
-         "Image: a plane of 2080000090 x 590 elements of 4 bytes needs 4908800217120 bytes, more than 2147483647"},
         {"placed beyond the int range", {"A", "B", "G", "R"},
          [](kalvo_image& d, const kalvo_image& s) {
              d.set_display_window(make(2147483000, 0, 2147483599, 599));
@@ -194,6 +191,17 @@ TEST(image_composite, refusals_leave_the_destination_unchanged) {
     kalvo_image self = flat_image(make(0, 0, 9, 9), make(0, 0, 9, 9), 0.0f);
     EXPECT_EQ(error_of([&] { composite(self, self, 0.5f, 0.5f, over); }),
               "composite Error: cannot composite an image with itself");
+}
+
+// A source placed far outside the frame: the window grown to reach it would be far larger than a
+// plane can hold, but only its part inside the display window is built.
+TEST(image_composite, a_source_far_outside_the_frame_grows_only_inside_it) {
+    kalvo_image dst = flat_image(make(10, 10, 19, 19), make(0, 0, 799, 599), 0.5f);
+    const kalvo_image src = flat_image(make(0, 0, 99, 49), make(0, 0, 99, 49), 1.0f);
+    py_kalvo_image::composite(dst, src, 2.6e6f, 0.0f, over);
+    EXPECT_EQ(dst.get_data_window(), make(10, 10, 799, 599));
+    EXPECT_EQ(where(dst, 0.5f), make(10, 10, 19, 19));
+    EXPECT_EQ(count(dst, 0.0f), 790 * 590 - 100);
 }
 
 TEST(image_composite, the_gravity_forms_write_their_notice_first) {

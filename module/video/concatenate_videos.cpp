@@ -75,6 +75,24 @@ void add_output_stream(AVFormatContext* output, const AVStream* input) {
     stream->time_base = input->time_base;
 }
 
+const char* const streams_differ =
+    "Only files containing only video streams, with one codec in common, can be concatenated";
+
+// The demuxer takes its streams from the first input and passes the packets of later inputs on
+// as they come, so each input's streams are checked on their own. An input that cannot be opened
+// is left to the copy, which fails on it.
+void check_input_streams(const std::string& path, AVCodecID common_codec) {
+    input_holder in;
+    scoped_av_dictionary options;
+    options.set("protocol_whitelist", "file");
+    if (avformat_open_input(&in.context, path.c_str(), nullptr, options.address()) < 0) return;
+    if (avformat_find_stream_info(in.context, nullptr) < 0) return;
+    for (unsigned i = 0; i < in.context->nb_streams; ++i) {
+        if (in.context->streams[i]->codecpar->codec_id != common_codec)
+            throw std::runtime_error(streams_differ);
+    }
+}
+
 }  // namespace
 
 void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs, const std::string& output) {
@@ -149,10 +167,10 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         const AVStream* stream = in.context->streams[i];
         if (!stream) throw std::runtime_error("No input stream found");
         if (stream->codecpar->codec_id != common_codec)
-            throw std::runtime_error(
-                "Only files containing only video streams, with one codec in common, can be concatenated");
+            throw std::runtime_error(streams_differ);
         add_output_stream(out.context, stream);
     }
+    for (const auto& input : inputs) check_input_streams(*input, common_codec);
     if (!(out.context->oformat->flags & AVFMT_NOFILE)) {
         if (avio_open(&out.context->pb, output_path.c_str(), AVIO_FLAG_WRITE) < 0)
             throw std::runtime_error("Could not open remuxing output file: " + output_path);
@@ -170,8 +188,13 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         if (result < 0)
             throw std::runtime_error("Error reading packet from the input files (" + ffmpeg_error_text(result) +
                                      "): " + joined_names(inputs));
-        // The muxer may have chosen its own time base at the header.
+        // The demuxer shows the streams of the first input only; a later input may bring a stream
+        // of its own or another codec, which the output cannot take.
         const int index = packet.packet->stream_index;
+        if (index < 0 || static_cast<unsigned>(index) >= out.context->nb_streams ||
+            in.context->streams[index]->codecpar->codec_id != common_codec)
+            throw std::runtime_error(streams_differ);
+        // The muxer may have chosen its own time base at the header.
         av_packet_rescale_ts(packet.packet, in.context->streams[index]->time_base,
                              out.context->streams[index]->time_base);
         const int written = av_interleaved_write_frame(out.context, packet.packet);

@@ -120,3 +120,19 @@ def test_a_first_input_that_cannot_be_opened(tmp_path):
         Kalvo.ConcatenateVideoFiles(["missing.avi", good], "joined.avi")
     assert str(error.value).startswith("Failed while attempting to process concatenation file and its contents: Kalvo-")
     assert str(error.value).endswith(".txt")
+
+
+def test_a_later_input_with_another_stream_or_codec_is_refused(tmp_path):
+    # The demuxer takes its streams from the first input; each later one must match them as well.
+    first = make_video(tmp_path / "first.avi", MJPEG)
+    cases = [
+        ("audio stream", make_video(tmp_path / "audio.avi", MJPEG + ["-c:a", "pcm_s16le", "-shortest"],
+                                    extra_inputs=["-f", "lavfi", "-i", "sine=duration=1"])),
+        ("other codec", make_video(tmp_path / "mpeg4.avi", ["-c:v", "mpeg4"])),
+    ]
+    for name, second in cases:
+        with pytest.raises(RuntimeError) as error:
+            Kalvo.ConcatenateVideoFiles([first, second], "joined.avi")
+        assert str(error.value) == ("Only files containing only video streams, with one codec in common, "
+                                    "can be concatenated"), name
+        assert not os.path.exists("joined.avi"), name

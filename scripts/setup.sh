@@ -12,7 +12,7 @@ packages=(
   libopenexr-dev libimath-dev openexr
   libopencolorio-dev
   libpng-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg mediainfo
   libutfcpp-dev uuid-dev
   python3-dev python3-pytest python3-numpy python3-pil python3-pyopencolorio
   fonts-dejavu-core

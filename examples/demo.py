@@ -40,3 +40,23 @@ try:
           % (image.width, image.height, caption.width, caption.height, os.path.basename(path)))
 finally:
     shutil.rmtree(folder)
+
+# The end of the main road: a few frames encoded to an H.264 QuickTime movie with a start
+# timecode, then read back by the module's own decoder.
+folder = tempfile.mkdtemp(prefix="kalvo-demo-video-")
+try:
+    movie = os.path.join(folder, "shot.mov")
+    encoder = Kalvo.VideoEncoder(movie, 25, 640, 360, codec="H264", quality=85,
+                                 timecode=Kalvo.Timecode("10:00:00:00"))
+    for _ in range(5):
+        encoder.EncodeNextFrame(Kalvo.Image.CreateImage(640, 360, ["R", "G", "B"]))
+    encoder.FinalizeEncoding()
+    decoder = Kalvo.VideoDecoder(movie)
+    frame = Kalvo.Image.CreateImage(1, 1)
+    frames = 0
+    while decoder.DecodeNextFrame(frame):
+        frames += 1
+    print("Read shot.mov back: %d x %d at %s fps, timecode %s, %d frames"
+          % (decoder.width, decoder.height, decoder.fps, decoder.timecode, frames))
+finally:
+    shutil.rmtree(folder)

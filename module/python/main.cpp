@@ -17,6 +17,8 @@ extern "C" {
 #include "module/image/kalvo_exception.h"
 #include "module/python/kalvo_version.h"
 #include "module/python/py_kalvo_exports.h"
+#include "module/video/py_kalvo_video_encoder.h"
+#include "module/video/py_kalvo_video_exports.h"
 
 namespace bp = boost::python;
 
@@ -68,6 +70,9 @@ void start_up() {
     export_utils();
     export_image_info();
     export_image();
+    export_video();
+    export_video_decoder();
+    export_video_encoder();
     export_lut();
     export_assembler();
     export_timecode();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the Python class VideoEncoder.
+void export_video_encoder();

@@ -1,0 +1,153 @@
+// Video encoder frame writing, draining and closing.
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "module/image/kalvo_image.h"
+#include "module/video/encoder_mxf_output.h"
+#include "module/video/ffmpeg_error.h"
+#include "module/video/ffmpeg_headers.h"
+#include "module/video/rgb_frame_conversion.h"
+#include "module/video/video_encoder.h"
+
+namespace {
+
+struct packet_deleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
+
+packet_holder new_packet() {
+    packet_holder packet(av_packet_alloc());
+    if (!packet) throw std::bad_alloc();
+    return packet;
+}
+
+}  // namespace
+
+video_encoder::~video_encoder() {
+    try {
+        close();
+    } catch (...) {
+        // Destruction must not throw; the error was the caller's to see in FinalizeEncoding.
+    }
+}
+
+void video_encoder::encode_next_frame(const kalvo_image& image) {
+    const auto display = image.create_display_image();
+    write_video_frame(m_format_context, m_video_stream, *display);
+    maybe_copy_audio();
+    ++m_frame_counter;
+}
+
+void video_encoder::write_video_frame(AVFormatContext*, output_stream& video, const quelmar_image::image<float>& image) {
+    if (m_closed) throw std::runtime_error("Cannot encode frame, because the video is already closed.");
+
+    const int row_bytes = image.width * 3;
+    m_rgb_buffer.resize(static_cast<std::size_t>(row_bytes) * image.height);
+    quelmar_image_to_rgb(image, m_rgb_buffer.data(), row_bytes);
+
+    // Only the source size changes between frames, and with it the scaler is made anew.
+    const bool new_scaler = !m_scaler.get() || image.width != m_scaler_source_width ||
+                            image.height != m_scaler_source_height;
+    m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height, m_scaler_format,
+                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_scaler_source_width = image.width;
+    m_scaler_source_height = image.height;
+    if (new_scaler) set_scaler_colour_matrix();
+    const std::uint8_t* const source[4] = {m_rgb_buffer.data(), nullptr, nullptr, nullptr};
+    const int source_strides[4] = {row_bytes, 0, 0, 0};
+    sws_scale(m_scaler.get(), source, source_strides, 0, image.height, m_picture->data, m_picture->linesize);
+
+    m_picture->pts = video.context->frame_number;
+    m_picture->quality = m_quantiser;
+    const int sent = avcodec_send_frame(video.context, m_picture);
+    if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending a video frame for encoding.");
+    write_encoded_packets(video, false);
+}
+
+void video_encoder::set_scaler_colour_matrix() {
+    const AVCodecContext* c = m_video_stream.context;
+    if (c->colorspace != AVCOL_SPC_BT709) return;
+    int* inverse = nullptr;
+    int* table = nullptr;
+    int source_range = 0, destination_range = 0, brightness = 0, contrast = 0, saturation = 0;
+    sws_getColorspaceDetails(m_scaler.get(), &inverse, &source_range, &table, &destination_range, &brightness,
+                             &contrast, &saturation);
+    sws_setColorspaceDetails(m_scaler.get(), inverse, source_range, sws_getCoefficients(SWS_CS_ITU709),
+                             destination_range, brightness, contrast, saturation);
+}
+
+void video_encoder::write_encoded_packets(output_stream& video, bool draining) {
+    const packet_holder packet = new_packet();
+    for (;;) {
+        const int received = avcodec_receive_packet(video.context, packet.get());
+        if (received == AVERROR(EAGAIN) || (draining && received == AVERROR_EOF)) return;
+        if (received < 0)
+            throw std::runtime_error(draining ? "Receiving video packet is failed." : "Video encoding failed.");
+        if (packet->size <= 0) {
+            av_packet_unref(packet.get());
+            if (draining) return;
+            continue;
+        }
+        av_packet_rescale_ts(packet.get(), video.context->time_base, video.stream->time_base);
+        packet->stream_index = video.stream->index;
+        // Takes the packet's reference, leaving it blank.
+        if (av_interleaved_write_frame(m_format_context, packet.get()) < 0)
+            throw std::runtime_error(draining ? "Error while writing delayed video frame"
+                                              : "Error while writing video frame");
+    }
+}
+
+void video_encoder::close() {
+    if (m_closed) return;
+    m_closed = true;
+
+    // The trailer only follows a written header; whatever fails, everything is released.
+    std::exception_ptr failure;
+    try {
+        if (m_header_written) {
+            const int sent = avcodec_send_frame(m_video_stream.context, nullptr);
+            if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending a video frame for encoding.");
+            write_encoded_packets(m_video_stream, true);
+            write_remaining_audio();
+            maybe_flush_audio();
+            const int written = av_write_trailer(m_format_context);
+            if (written < 0)
+                throw std::runtime_error("Could not write the trailer of output file: '" + m_output_name +
+                                         "': " + ffmpeg_error_text(written));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    avcodec_free_context(&m_video_stream.context);
+    if (m_picture) av_freep(&m_picture->data[0]);
+    av_frame_free(&m_picture);
+    m_rgb_buffer = std::vector<std::uint8_t>();
+    close_audio_tracks();
+    if (m_format_context) {
+        if (m_format_context->pb) {
+            avio_flush(m_format_context->pb);
+            const int pending = m_format_context->pb->error;
+            const int closed = avio_closep(&m_format_context->pb);
+            const int error = pending < 0 ? pending : closed;
+            if (error < 0 && !failure && m_header_written) {
+                failure = std::make_exception_ptr(std::runtime_error(
+                    "Could not close output file: '" + m_output_name + "': " + ffmpeg_error_text(error)));
+            }
+        }
+        avformat_free_context(m_format_context);
+        m_format_context = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void video_encoder::finalize_encoding() {
+    close();
+    if (m_mxf_mode && !m_finalized) {
+        m_finalized = true;
+        write_encoder_mxf_file(m_width, m_height, m_fps, m_kbit_rate, m_quality, m_timecode, m_output_file_name,
+                               m_output_path);
+    }
+}

@@ -152,8 +152,13 @@ const char* const finalize_doc =
 }  // namespace
 
 void export_video_encoder() {
-    bp::class_<video_encoder, boost::noncopyable>("VideoEncoder", bp::no_init)
-        .def("__init__", bp::raw_function(raw_constructor{bp::make_constructor(&py_create_general)}), init_doc)
-        .def("EncodeNextFrame", &video_encoder::encode_next_frame, (bp::arg("image")), encode_doc)
+    bp::class_<video_encoder, boost::noncopyable> encoder("VideoEncoder", bp::no_init);
+    {
+        // The raw constructor's generated signature (tuple, dict) says nothing: its docstring has its own.
+        const bp::docstring_options own_signature(true, false, false);
+        encoder.def("__init__", bp::raw_function(raw_constructor{bp::make_constructor(&py_create_general)}),
+                    init_doc);
+    }
+    encoder.def("EncodeNextFrame", &video_encoder::encode_next_frame, (bp::arg("image")), encode_doc)
         .def("FinalizeEncoding", &video_encoder::finalize_encoding, finalize_doc);
 }

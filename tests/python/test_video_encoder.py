@@ -125,6 +125,17 @@ def test_refused_arguments_raise_their_message_and_write_nothing(args, kwargs, m
     assert os.listdir(".") == []
 
 
+def test_docstrings_carry_their_signature_lines():
+    def words(text):
+        return " ".join(text.split())  # Boost.Python indents docstrings
+    init = words(Kalvo.VideoEncoder.__init__.__doc__)
+    assert init.startswith("__init__( (object)arg1, (str)filename [, (object)fps=24 [, (int)width=640 ")
+    assert "-> None[, (TimeCode)timecode=None Create a VideoEncoder. Constructor Arguments:" in init
+    assert (words("EncodeNextFrame( image )\n\nEncodes a given :class:`Kalvo.Image` as the next frame in the\nvideo.")
+            in words(Kalvo.VideoEncoder.EncodeNextFrame.__doc__))
+    assert "completing the video.Arguments: (none)" in Kalvo.VideoEncoder.FinalizeEncoding.__doc__
+
+
 def test_vp8_is_refused_with_its_notice():
     with pytest.raises(RuntimeError) as error:
         Kalvo.VideoEncoder("a.webm", codec="vp8")

@@ -150,3 +150,91 @@ TEST(essence_types, every_table_writes_a_file_that_ffprobe_reads)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace avid_test;
+
+// Descriptor items of the other tables, by local tag; an absent value means "not written".
+struct descriptor_case {
+    const char* name;
+    clip_input input;
+    int format;
+    uint8_t descriptorClass;  // 0x28 CDCI, 0x48 Wave
+    std::map<uint16_t, uint64_t> items;
+    std::vector<uint16_t> absent;
+};
+
+TEST(essence_types, descriptors_hold_the_table_values)
+{
+    clip_input pcmSet = pcm_input(20);
+    pcmSet.info.locked = 1;
+    pcmSet.info.audioRefLevel = -20;
+    pcmSet.info.dialNorm = 127;
+    pcmSet.info.sequenceOffset = 4;
+    clip_input pcmOutOfRange = pcm_input(16);
+    pcmOutOfRange.info.locked = 2;
+    pcmOutOfRange.info.audioRefLevel = 128;
+    pcmOutOfRange.info.dialNorm = -129;
+    pcmOutOfRange.info.sequenceOffset = 5;
+    const descriptor_case cases[] = {
+        // Stored and sampled 296 x 720, display 288 from line 8, line map {15, 328}.
+        {"MJPEG 2:1 PAL", mjpeg_input(0), PAL_25i, 0x28,
+         {{0x3202, 296}, {0x3203, 720}, {0x3204, 296}, {0x3205, 720}, {0x3208, 288}, {0x3209, 720}, {0x320b, 8},
+          {0x320c, 1}, {0x3302, 2}, {0x3308, 1}, {0x3211, 1}},
+         {0x3213, 0x321a}},
+        {"IMX 30 NTSC", imx_input(), NTSC_30i, 0x28,
+         {{0x3202, 256}, {0x3208, 243}, {0x320b, 13}, {0x3204, 256}, {0x320c, 1}},
+         {0x3213, 0x321a}},
+        {"DV 100 720p PAL", picture_input(DV100_720P, rate25), PAL_25i, 0x28,
+         {{0x3202, 720}, {0x3203, 960}, {0x3204, 720}, {0x3205, 1280}, {0x3208, 720}, {0x3209, 1280}, {0x320c, 0}},
+         {0x3213, 0x321a}},
+        {"uncompressed 1080i", picture_input(UNC_UYVY_1080I, rate25), PAL_25i, 0x28,
+         {{0x3213, 6144}, {0x3211, 8192}, {0x320c, 3}},
+         {}},
+        {"uncompressed SD NTSC", picture_input(UNC_UYVY_SD, rate25), NTSC_30i, 0x28,
+         {{0x3202, 496}, {0x3208, 486}, {0x320b, 10}, {0x3213, 6656}, {0x3211, 8192}},
+         {0x321a}},
+        {"PCM with every audio property", pcmSet, PAL_25i, 0x48,
+         {{0x3d01, 20}, {0x3d0a, 3}, {0x3d09, 144000}, {0x3d07, 1}, {0x3d05, 2}, {0x3d02, 1}, {0x3d04, 0xec},
+          {0x3d0c, 127}, {0x3d0b, 4}, {0x3d03, (48000ull << 32) | 1}},
+         {}},
+        {"PCM with properties out of range", pcmOutOfRange, PAL_25i, 0x48, {{0x3d01, 16}, {0x3d0a, 2}},
+         {0x3d02, 0x3d04, 0x3d0c, 0x3d0b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        clip_model clip(dir.file("d"), {c.input}, rate25);
+        AvidClipWriter* writer = nullptr;
+        ASSERT_EQ(create_clip_writer(nullptr, c.format, rate25, 0, 0, clip.model, &writer), 1);
+        ASSERT_EQ(complete_writing(&writer), 1);
+        header_sets header(read_file(clip.files[0]));
+        auto descriptors = header.of_class(c.descriptorClass);
+        ASSERT_EQ(descriptors.size(), 1u);
+        for (const auto& item : c.items) {
+            ASSERT_EQ(descriptors[0].count(item.first), 1u) << std::hex << item.first;
+            EXPECT_EQ(be_value(descriptors[0][item.first]), item.second) << std::hex << item.first;
+        }
+        for (uint16_t tag : c.absent) EXPECT_EQ(descriptors[0].count(tag), 0u) << std::hex << tag;
+    }
+}
+
+// ITU-R BT.709 coding equations are written as an AUID: the label's two halves swapped.
+TEST(essence_types, hd_uncompressed_coding_equations_are_an_auid)
+{
+    temp_dir dir;
+    clip_model clip(dir.file("hd"), {picture_input(UNC_UYVY_720P, rate25)}, rate25);
+    AvidClipWriter* writer = nullptr;
+    ASSERT_EQ(create_clip_writer(nullptr, PAL_25i, rate25, 0, 0, clip.model, &writer), 1);
+    ASSERT_EQ(complete_writing(&writer), 1);
+    header_sets header(read_file(clip.files[0]));
+    auto cdci = header.of_class(0x28);
+    ASSERT_EQ(cdci.size(), 1u);
+    const std::vector<uint8_t> auid = {0x04, 0x01, 0x01, 0x01, 0x02, 0x02, 0x00, 0x00,
+                                       0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01};
+    EXPECT_EQ(cdci[0][0x321a], auid);
+    EXPECT_EQ(cdci[0].count(header.private_tag(0x30)), 0u) << "no resolution id";
+}
+
+}  // namespace

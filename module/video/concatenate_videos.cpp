@@ -14,18 +14,15 @@
 #include "module/video/scoped_av_dictionary.h"
 #include "module/video/temporary_file_name.h"
 #include "module/video/valid_fps.h"
+#include "module/video/write_mxf.h"
 
 namespace {
 
-// The OP-Atom MXF writer and its essence reader are not part of this build yet: the MXF mode
-// stops at its first use of them.
-const char* const mxf_missing = "ConcatenateVideoFiles: MXF output is not available: this build has no OP-Atom MXF writer";
+// The MXF information reader is not part of this build yet: the MXF mode stops at its first
+// use of it.
+const char* const mxf_missing = "ConcatenateVideoFiles: MXF output is not available: this build has no MXF information reader";
 
 int avid_essence_type_of(const std::string&) { throw std::runtime_error(mxf_missing); }
-
-void write_mxf_from_dnxhd(int, int, std::pair<int, int>, int, const std::string&, const std::string&) {
-    throw std::runtime_error(mxf_missing);
-}
 
 // The inputs as the message of a read error names them: the demuxer does not tell which of its
 // files failed.
@@ -172,5 +169,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         if (written < 0) throw std::runtime_error("Error writing packet to output file: " + output_path);
     }
     if (av_write_trailer(out.context) < 0) throw std::runtime_error("Error writing trailer to output file: " + output_path);
-    if (mxf_mode) write_mxf_from_dnxhd(width, height, fps, common_essence, output_path, output);
+    if (mxf_mode)
+        write_mxf(width, height, boost::rational<int>(fps.first, fps.second), boost::none, boost::none, boost::none,
+                  common_essence, output_path, output);
 }

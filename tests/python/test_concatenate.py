@@ -79,7 +79,7 @@ def test_argument_errors(tmp_path):
         ("carriage return", [a, "two\rlines.mov"], "x.mov",
          "Paths in the inputFiles list cannot hold a line break: two\rlines.mov"),
         ("mxf writer", ["a.mxf", "b.mxf"], "x.mxf",
-         "ConcatenateVideoFiles: MXF output is not available: this build has no OP-Atom MXF writer"),
+         "ConcatenateVideoFiles: MXF output is not available: this build has no MXF information reader"),
     ]
     for name, inputs, output, message in cases:
         with pytest.raises(RuntimeError) as error:

@@ -58,6 +58,20 @@ size_t put_utf8(char* out, size_t pos, size_t outSize, uint32_t c) {
     return n;
 }
 
+// Stores one character when room remains for it and the terminator.
+void put_wide(mxfUTF16Char* out, size_t index, size_t outSize, uint32_t c) {
+    if (out != nullptr && index + 1 < outSize) {
+        out[index] = static_cast<mxfUTF16Char>(c);
+    }
+}
+
+// Terminates after count characters, or at the end of the buffer.
+void terminate_wide(mxfUTF16Char* out, size_t count, size_t outSize) {
+    if (out != nullptr && outSize > 0) {
+        out[count < outSize ? count : outSize - 1] = 0;
+    }
+}
+
 bool is_scalar_value(uint32_t c) {
     return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
 }
@@ -169,33 +183,28 @@ size_t mxf_utf8_to_utf16(mxfUTF16Char* out, const char* in, size_t outSize) {
         if (c < MIN_VALUE[extra] || !is_scalar_value(c)) {
             return static_cast<size_t>(-1);
         }
-        if (out != nullptr && count + 1 < outSize) {
-            out[count] = static_cast<mxfUTF16Char>(c);
-        }
-        count++;
+        put_wide(out, count++, outSize, c);
     }
-    if (out != nullptr && outSize > 0) {
-        out[count < outSize ? count : outSize - 1] = 0;
-    }
+    terminate_wide(out, count, outSize);
     return count;
 }
 
 size_t mxf_utf16_to_utf8(char* out, const mxfUTF16Char* in, size_t outSize) {
     size_t pos = 0;
+    size_t written = 0;  // bytes of the whole characters stored in out
     for (const mxfUTF16Char* w = in; *w != 0; w++) {
         uint32_t c = static_cast<uint32_t>(*w);
         if (!is_scalar_value(c)) {
             return static_cast<size_t>(-1);
         }
         pos += put_utf8(out, pos, outSize, c);
+        if (pos < outSize) {
+            written = pos;
+        }
     }
     if (out != nullptr && outSize > 0) {
-        // A character that did not fit whole was left out; terminate after the last whole one.
-        size_t end = pos < outSize ? pos : outSize - 1;
-        while (end > 0 && end < pos && (static_cast<uint8_t>(out[end]) & 0xc0) == 0x80) {
-            end--;
-        }
-        out[end] = 0;
+        // A character that did not fit whole is left out, with all after it.
+        out[written] = 0;
     }
     return pos;
 }
@@ -267,14 +276,9 @@ size_t mxf_ext_to_utf16(mxfUTF16Char* out, size_t outSize, const uint8_t* in, si
         } else if (c >= 0xdc00 && c <= 0xdfff) {
             return static_cast<size_t>(-1);
         }
-        if (out != nullptr && count + 1 < outSize) {
-            out[count] = static_cast<mxfUTF16Char>(c);
-        }
-        count++;
+        put_wide(out, count++, outSize, c);
     }
-    if (out != nullptr && outSize > 0) {
-        out[count < outSize ? count : outSize - 1] = 0;
-    }
+    terminate_wide(out, count, outSize);
     return count;
 }
 

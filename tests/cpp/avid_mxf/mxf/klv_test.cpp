@@ -134,6 +134,30 @@ TEST(file, big_endian_values_and_64_bit_offsets) {
     mxf_file_close(&file);
 }
 
+TEST(essence, element_length_is_filled_in_with_9_bytes_past_4_gib) {
+    scratch_dir dir;
+    std::string path = dir.path("element.bin");
+    MXFFile* file;
+    ASSERT_TRUE(mxf_disk_file_open_new(path.c_str(), &file));
+    MXFEssenceElement* element;
+    ASSERT_TRUE(mxf_open_essence_element_write(file, &g_DNxHDClipWrappedEssenceElement_key, 9, 0, &element));
+    const uint8_t frame[3] = {1, 2, 3};
+    ASSERT_TRUE(mxf_write_essence_element_data(file, element, frame, sizeof(frame)));
+    EXPECT_EQ(mxf_get_essence_element_size(element), 3u);
+    ASSERT_TRUE(mxf_finalize_essence_element_write(file, element));
+    EXPECT_EQ(mxf_file_tell(file), 16 + 9 + 3);
+    // An element that has grown past 4 GiB (counted, not written here).
+    element->totalLen = (uint64_t(5) << 30) + 7;
+    ASSERT_TRUE(mxf_finalize_essence_element_write(file, element));
+    mxf_close_essence_element(&element);
+    EXPECT_EQ(element, nullptr);
+    mxf_file_close(&file);
+    std::vector<uint8_t> data = read_file(path);
+    ASSERT_EQ(data.size(), 28u);
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 16, data.begin() + 25),
+              bytes_of({0x88, 0, 0, 0, 0x01, 0x40, 0, 0, 0x07}));
+}
+
 TEST(fill, to_position_and_kag) {
     struct row {
         uint64_t start;

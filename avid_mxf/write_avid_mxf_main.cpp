@@ -562,7 +562,9 @@ int write_avid_mxf(int argc, const char* const argv[])
                                          options->isProgressive));
         CHK_OFAIL(build_package_model(options, table, &model));
         if (!open_inputs(table)) goto fail;
-        if (!create_clip_writer(options->projectName, isPAL ? PAL_25i : NTSC_30i, options->frameRate, 0,
+        // A drop-frame start timecode flags the clip's timecode as drop frame.
+        const int dropFrame = options->startTimecodeText != NULL && options->startTimecodeText[0] == 'd';
+        if (!create_clip_writer(options->projectName, isPAL ? PAL_25i : NTSC_30i, options->frameRate, dropFrame,
                                 options->useLegacy, model, &clipWriter)) {
             fprintf(stderr, "Failed to create Avid MXF clip writer\n");
             goto fail;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "avid_mxf/avid_essence_from_file.h"
 #include "base/paths.h"
 #include "module/video/concat_list_file.h"
 #include "module/video/delete_file_on_scope_exit.h"
@@ -17,12 +18,6 @@
 #include "module/video/write_mxf.h"
 
 namespace {
-
-// The MXF information reader is not part of this build yet: the MXF mode stops at its first
-// use of it.
-const char* const mxf_missing = "ConcatenateVideoFiles: MXF output is not available: this build has no MXF information reader";
-
-int avid_essence_type_of(const std::string&) { throw std::runtime_error(mxf_missing); }
 
 // The inputs as the message of a read error names them: the demuxer does not tell which of its
 // files failed.
@@ -80,7 +75,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
     delete_file_on_scope_exit list_file(list_name);
     std::ofstream list(list_name);
     if (!list) throw std::runtime_error("Failed to create temporary concatenation file ");
-    int common_essence = 0;
+    AvidEssenceType common_essence = AVID_ESSENCE_UNKNOWN;
     if (inputs.size() < 2) throw std::runtime_error("The inputFiles list must contain at least two paths");
     for (const auto& input : inputs) {
         if (!input) throw std::runtime_error("Each path in the inputFiles list must be a string");
@@ -89,7 +84,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
                                      extension + "/'");
         write_video_concat_info(list, *input, list_name);
         if (mxf_mode) {
-            const int essence = avid_essence_type_of(*input);
+            const AvidEssenceType essence = get_avid_essence_from_file(*input);
             if (&input == &inputs.front()) common_essence = essence;
             if (essence != common_essence)
                 throw std::runtime_error(

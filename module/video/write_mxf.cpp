@@ -16,14 +16,14 @@ namespace {
 const char* const writer_program_name = "kalvo-write-avid-mxf";
 
 struct essence_option {
-    int essence_type;
+    AvidEssenceType essence_type;
     const char* option;
 };
 
-// The Avid essence types of DNxHD 1237, 1238, 1251, 1252 and 1253.
 const essence_option essence_options[] = {
-    {27, "--DNxHD1080p1237"}, {28, "--DNxHD1080p1238"}, {33, "--DNxHD720p1251"},
-    {34, "--DNxHD720p1252"},  {35, "--DNxHD1080p1253"},
+    {AVID_ESSENCE_DNXHD_1237, "--DNxHD1080p1237"}, {AVID_ESSENCE_DNXHD_1238, "--DNxHD1080p1238"},
+    {AVID_ESSENCE_DNXHD_1251, "--DNxHD720p1251"},  {AVID_ESSENCE_DNXHD_1252, "--DNxHD720p1252"},
+    {AVID_ESSENCE_DNXHD_1253, "--DNxHD1080p1253"},
 };
 
 struct bit_rate_option {
@@ -64,12 +64,12 @@ std::string mxf_frame_rate_text(const boost::rational<int>& fps) {
 
 std::string mxf_dnxhd_profile_option(int width, int height, const boost::rational<int>& fps,
                                      const boost::optional<int>& kbit_rate, const boost::optional<int>& quality,
-                                     const boost::optional<int>& essence_type) {
+                                     const boost::optional<AvidEssenceType>& essence_type) {
     if (essence_type) {
         for (const auto& entry : essence_options)
             if (entry.essence_type == *essence_type) return entry.option;
         throw std::runtime_error("Error creating mxf file: Kalvo does not support this essence type: " +
-                                 std::to_string(*essence_type));
+                                 std::to_string(static_cast<int>(*essence_type)));
     }
     if (!kbit_rate && !quality) throw std::runtime_error("Error creating mxf file: no bit rate, quality or essence type");
     const int mbits = kbit_rate ? *kbit_rate / 1000
@@ -88,7 +88,7 @@ std::string mxf_dnxhd_profile_option(int width, int height, const boost::rationa
 
 void write_mxf(int width, int height, const boost::rational<int>& fps, const boost::optional<int>& kbit_rate,
                const boost::optional<int>& quality, const boost::optional<kalvo_timecode>& timecode,
-               const boost::optional<int>& essence_type, const std::string& input_file,
+               const boost::optional<AvidEssenceType>& essence_type, const std::string& input_file,
                const boost::filesystem::path& output_path) {
     namespace fs = boost::filesystem;
     const std::string profile = mxf_dnxhd_profile_option(width, height, fps, kbit_rate, quality, essence_type);

@@ -80,8 +80,9 @@ int parse_umid(const char* text, mxfUMID* umid)
                              &bytes[22], &bytes[23], &bytes[24], &bytes[25], &bytes[26], &bytes[27], &bytes[28],
                              &bytes[29], &bytes[30], &bytes[31]);
     if (count != 32) return 0;
-    uint8_t* out = &umid->octet0;
-    for (int i = 0; i < 32; ++i) out[i] = (uint8_t)(bytes[i] & 0xff);
+    uint8_t octets[32];
+    for (int i = 0; i < 32; ++i) octets[i] = (uint8_t)(bytes[i] & 0xff);
+    memcpy(umid, octets, sizeof(octets));
     return 1;
 }
 

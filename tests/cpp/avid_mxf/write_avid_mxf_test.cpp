@@ -320,4 +320,50 @@ TEST_F(dnxhd_fixture, DamagedWavFilesAreRefused)
     }
 }
 
+// Frames of other input types from ffmpeg, written by the command line as their options give them.
+TEST(WriteAvidMxf, OtherInputTypesAndDefaultRates)
+{
+    temp_dir dir;
+    auto make = [&](const std::string& name, const std::string& args) {
+        int status = 0;
+        run_command("ffmpeg -v error -y " + args + " '" + dir.file(name) + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << name;
+        return dir.file(name);
+    };
+    const std::string hd720 = make("hd720.uyvy", "-f lavfi -i testsrc=size=1280x720 -frames:v 2 -pix_fmt uyvy422 -f rawvideo");
+    const std::string hd1080 = make("hd1080.uyvy", "-f lavfi -i testsrc=size=1920x1080 -frames:v 2 -pix_fmt uyvy422 -f rawvideo");
+    const std::string jpegs = make("fields.mjpeg", "-f lavfi -i testsrc=size=720x288 -frames:v 4 -c:v mjpeg -f mjpeg");
+    const std::string pcm = make("tone.pcm", "-f lavfi -i sine=sample_rate=48000:duration=0.2 -ac 1 -f s16le");
+    struct input_case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* file;
+        const char* field;
+        const char* value;
+        const char* rate;
+    };
+    const input_case cases[] = {
+        {"720p uncompressed at 50/1", {"--unc720p", hd720}, "_v1.mxf", "nb_read_frames", "2", "50/1"},
+        {"720p uncompressed, NTSC", {"--ntsc", "--unc720p", hd720}, "_v1.mxf", "nb_read_frames", "2", "60000/1001"},
+        {"1080i uncompressed at 25/1", {"--unc1080i", hd1080}, "_v1.mxf", "nb_read_frames", "2", "25/1"},
+        {"1080i uncompressed, NTSC", {"--unc1080i", hd1080, "--ntsc"}, "_v1.mxf", "nb_read_frames", "2", "30000/1001"},
+        {"1080i uncompressed, film", {"--film23.976", "--unc1080i", hd1080}, "_v1.mxf", "nb_read_frames", "2",
+         "24000/1001"},
+        {"MJPEG two fields a frame", {"--mjpeg", jpegs}, "_v1.mxf", "nb_read_packets", "2", "25/1"},
+        {"MJPEG one field a frame", {"--mjpeg", jpegs, "--res", "15:1s"}, "_v1.mxf", "nb_read_packets", "4", "25/1"},
+        {"raw PCM", {"--pcm", pcm}, "_a1.mxf", "duration_ts", "9600", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string prefix = dir.file("clip");
+        std::vector<std::string> args = {"writer", "--prefix", prefix};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const run_result result = run_writer(args);
+        ASSERT_EQ(result.status, 0) << c.name << ": " << result.errors;
+        auto fields = ffprobe_fields(prefix + c.file);
+        EXPECT_EQ(fields[std::string("streams_stream_0_") + c.field], c.value) << c.name;
+        if (c.rate != nullptr) EXPECT_EQ(fields["streams_stream_0_r_frame_rate"], c.rate) << c.name;
+        std::filesystem::remove(prefix + c.file);
+    }
+}
+
 }  // namespace

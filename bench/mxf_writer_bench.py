@@ -2,7 +2,6 @@
 VideoEncoder to a .mxf name from loaded Images (DNxHD encoding, then the module's OP-Atom writer),
 and the ffmpeg CLI from raw RGB frames with -c:v dnxhd -f mxf_opatom; prints the times and their
 ratio. Usage: mxf_writer_bench.py [repeats]"""
-import copy
 import os
 import shutil
 import subprocess
@@ -10,6 +9,7 @@ import sys
 import tempfile
 
 import Kalvo
+from encoder_bench_frames import ffmpeg_raw_input, make_frames, quiet_output
 from oiio_timing import median_time
 
 WIDTH, HEIGHT, FPS, FRAMES, DISTINCT = 1920, 1080, 25, 250, 10
@@ -27,15 +27,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kalvo-mxf-bench-")
     try:
         os.chdir(folder)
-        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS),
-                        "-vf", "noise=alls=12:allf=t", "-frames:v", str(DISTINCT), "src%02d.png"], check=True)
-        subprocess.run(["ffmpeg", "-v", "error", "-i", "src%02d.png", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                        "frames.rgb"], check=True)
-        images = []
-        for i in range(1, DISTINCT + 1):
-            image = Kalvo.Image.ReadFromFile("src%02d.png" % i)
-            copy.deepcopy(image)  # loads the pixels before the clock starts
-            images.append(image)
+        images = make_frames(WIDTH, HEIGHT, FPS, DISTINCT)
 
         def kalvo():
             encoder = Kalvo.VideoEncoder("kalvo.mxf", FPS, WIDTH, HEIGHT, codec="DNxHD", kbitRate=KBIT)
@@ -43,23 +35,14 @@ def main():
                 encoder.EncodeNextFrame(images[i % DISTINCT])
             encoder.FinalizeEncoding()
 
-        ffmpeg_args = ["ffmpeg", "-v", "error", "-y", "-stream_loop", str(FRAMES // DISTINCT - 1), "-f", "rawvideo",
-                       "-pix_fmt", "rgb24", "-s", "%dx%d" % (WIDTH, HEIGHT), "-r", str(FPS), "-i", "frames.rgb",
-                       "-c:v", "dnxhd", "-b:v", "%dk" % KBIT, "-pix_fmt", "yuv422p", "-f", "mxf_opatom", "ffmpeg.mxf"]
+        ffmpeg_args = ffmpeg_raw_input(WIDTH, HEIGHT, FPS, FRAMES // DISTINCT) + [
+            "-c:v", "dnxhd", "-b:v", "%dk" % KBIT, "-pix_fmt", "yuv422p", "-f", "mxf_opatom", "ffmpeg.mxf"]
 
         def ffmpeg():
             subprocess.run(ffmpeg_args, check=True)
 
-        # Kalvo's standard error carries FFmpeg's stream description: keep it out of the figures.
-        with open(os.devnull, "w") as quiet:
-            saved = os.dup(1), os.dup(2)
-            os.dup2(quiet.fileno(), 1)
-            os.dup2(quiet.fileno(), 2)
-            try:
-                times = {"Kalvo VideoEncoder": median_time(kalvo, repeats), "ffmpeg CLI": median_time(ffmpeg, repeats)}
-            finally:
-                os.dup2(saved[0], 1)
-                os.dup2(saved[1], 2)
+        with quiet_output():
+            times = {"Kalvo VideoEncoder": median_time(kalvo, repeats), "ffmpeg CLI": median_time(ffmpeg, repeats)}
 
         print("DNxHD 1237 into OP-Atom MXF, %d frames of %dx%d at %d fps (%d distinct frames cycled), median of %d runs"
               % (FRAMES, WIDTH, HEIGHT, FPS, DISTINCT, repeats))

@@ -22,6 +22,14 @@ def make_frames(width, height, fps, count):
     return images
 
 
+def encode_images(name, fps, width, height, images, frames, **settings):
+    """VideoEncoder writing `frames` frames that cycle through the images."""
+    encoder = Kalvo.VideoEncoder(name, fps, width, height, **settings)
+    for i in range(frames):
+        encoder.EncodeNextFrame(images[i % len(images)])
+    encoder.FinalizeEncoding()
+
+
 def ffmpeg_raw_input(width, height, fps, loops):
     """The ffmpeg CLI's arguments up to its input: frames.rgb read `loops` times."""
     return ["ffmpeg", "-v", "error", "-y", "-stream_loop", str(loops - 1), "-f", "rawvideo", "-pix_fmt", "rgb24",

@@ -8,8 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-import Kalvo
-from encoder_bench_frames import ffmpeg_raw_input, make_frames, quiet_output
+from encoder_bench_frames import encode_images, ffmpeg_raw_input, make_frames, quiet_output
 from oiio_timing import median_time
 
 WIDTH, HEIGHT, FPS, FRAMES, DISTINCT = 1920, 1080, 25, 250, 10
@@ -30,10 +29,7 @@ def main():
         images = make_frames(WIDTH, HEIGHT, FPS, DISTINCT)
 
         def kalvo():
-            encoder = Kalvo.VideoEncoder("kalvo.mxf", FPS, WIDTH, HEIGHT, codec="DNxHD", kbitRate=KBIT)
-            for i in range(FRAMES):
-                encoder.EncodeNextFrame(images[i % DISTINCT])
-            encoder.FinalizeEncoding()
+            encode_images("kalvo.mxf", FPS, WIDTH, HEIGHT, images, FRAMES, codec="DNxHD", kbitRate=KBIT)
 
         ffmpeg_args = ffmpeg_raw_input(WIDTH, HEIGHT, FPS, FRAMES // DISTINCT) + [
             "-c:v", "dnxhd", "-b:v", "%dk" % KBIT, "-pix_fmt", "yuv422p", "-f", "mxf_opatom", "ffmpeg.mxf"]

@@ -12,8 +12,7 @@ import av
 import av.logging
 import numpy
 
-import Kalvo
-from encoder_bench_frames import ffmpeg_raw_input, make_frames, quiet_output
+from encoder_bench_frames import encode_images, ffmpeg_raw_input, make_frames, quiet_output
 from oiio_timing import median_time
 
 WIDTH, HEIGHT, FPS, FRAMES, DISTINCT = 1920, 1080, 24, 100, 10
@@ -51,10 +50,7 @@ def main():
         raw = numpy.fromfile("frames.rgb", dtype=numpy.uint8).reshape(DISTINCT, HEIGHT, WIDTH, 3)
 
         def kalvo():
-            encoder = Kalvo.VideoEncoder("kalvo.mov", FPS, WIDTH, HEIGHT, codec="H264", quality=QUALITY)
-            for i in range(FRAMES):
-                encoder.EncodeNextFrame(images[i % DISTINCT])
-            encoder.FinalizeEncoding()
+            encode_images("kalvo.mov", FPS, WIDTH, HEIGHT, images, FRAMES, codec="H264", quality=QUALITY)
 
         ffmpeg_args = ffmpeg_raw_input(WIDTH, HEIGHT, FPS, FRAMES // DISTINCT) + [
             "-vf", "scale=out_range=full:out_color_matrix=bt709", "-c:v", "libx264", "-pix_fmt", "yuv420p"]

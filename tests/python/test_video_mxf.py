@@ -14,6 +14,8 @@ from video_fixtures import needs_ffmpeg
 pytestmark = [needs_ffmpeg, pytest.mark.skipif(shutil.which("mediainfo") is None, reason="mediainfo checks the files")]
 
 OP_ATOM = "060e2b34.04010102.0d010201.10030000"
+# The peers run without the module's sanitizer preload (mediainfo hangs under it).
+PEER_ENV = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
 
 
 @pytest.fixture(autouse=True)
@@ -41,13 +43,15 @@ def encode_mxf(path, fps, width, height, frames=2, **kwargs):
 
 def ffprobe(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_streams",
-                          "-show_format", "-of", "json", path], check=True, capture_output=True, text=True).stdout
+                          "-show_format", "-of", "json", path], check=True, capture_output=True, text=True,
+                         env=PEER_ENV).stdout
     info = json.loads(out)
     return info["streams"][0], info["format"]
 
 
 def mediainfo(path):
-    out = subprocess.run(["mediainfo", "--Output=JSON", path], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run(["mediainfo", "--Output=JSON", path], check=True, capture_output=True, text=True,
+                         env=PEER_ENV).stdout
     tracks = json.loads(out)["media"]["track"]
     return {track["@type"]: track for track in reversed(tracks)}
 

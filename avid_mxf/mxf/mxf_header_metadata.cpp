@@ -12,6 +12,9 @@ namespace {
 const uint32_t MAX_ITEM_LENGTH = 0xffff;
 // Read sets have far fewer items; the bound keeps the duplicate look-ups of a damaged set short.
 const uint32_t MAX_ITEMS_PER_SET = 1024;
+// A set holds at most MAX_ITEMS_PER_SET items of at most 64 KiB each; a larger length is damage,
+// refused before anything is allocated for it.
+const uint64_t MAX_SET_LENGTH = static_cast<uint64_t>(MAX_ITEMS_PER_SET) * (4 + MAX_ITEM_LENGTH);
 
 void free_item(void* data) {
     MXFMetadataItem* item = static_cast<MXFMetadataItem*>(data);
@@ -731,6 +734,7 @@ int mxf_read_set(MXFFile* mxfFile, MXFHeaderMetadata* headerMetadata, const mxfK
     int64_t pos = mxf_file_tell(mxfFile);
     int64_t size = mxf_file_size(mxfFile);
     CHK_ORET(pos >= 0 && size >= pos && len <= static_cast<uint64_t>(size - pos));
+    CHK_ORET(len <= MAX_SET_LENGTH);
     uint8_t* data = static_cast<uint8_t*>(malloc(len > 0 ? len : 1));
     CHK_ORET(data != nullptr);
     int result = 0;

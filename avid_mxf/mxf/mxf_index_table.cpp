@@ -24,6 +24,9 @@ const mxfLocalTag TAG_DELTA_ENTRY_ARRAY = 0x3f09;
 const mxfLocalTag TAG_INDEX_ENTRY_ARRAY = 0x3f0a;
 
 const uint32_t DELTA_ENTRY_LEN = 6;
+// A segment read whole: far above any real segment (some 12 million index entries), far below
+// what a damaged length could ask for.
+const uint64_t MAX_SEGMENT_LENGTH = 128ull << 20;
 
 void free_index_entry(void* data) {
     MXFIndexEntry* entry = static_cast<MXFIndexEntry*>(data);
@@ -206,7 +209,7 @@ int mxf_write_index_table_segment(MXFFile* mxfFile, const MXFIndexTableSegment* 
 int mxf_read_index_table_segment(MXFFile* mxfFile, uint64_t len, MXFIndexTableSegment** segment) {
     int64_t pos = mxf_file_tell(mxfFile);
     int64_t size = mxf_file_size(mxfFile);
-    CHK_ORET(pos >= 0 && size >= pos && len <= static_cast<uint64_t>(size - pos) && len <= UINT32_MAX);
+    CHK_ORET(pos >= 0 && size >= pos && len <= static_cast<uint64_t>(size - pos) && len <= MAX_SEGMENT_LENGTH);
     uint8_t* data = static_cast<uint8_t*>(malloc(len > 0 ? len : 1));
     CHK_ORET(data != nullptr);
     MXFIndexTableSegment* s = nullptr;

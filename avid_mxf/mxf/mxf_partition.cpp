@@ -10,6 +10,8 @@
 namespace {
 
 const uint32_t PARTITION_FIXED_LEN = 88;
+// Entries of a random index pack read back: one per partition, far more than any file has.
+const uint64_t MAX_RIP_ENTRIES = 1u << 20;
 
 void free_partition_in_list(void* data) {
     MXFPartition* partition = static_cast<MXFPartition*>(data);
@@ -373,6 +375,7 @@ int mxf_read_rip(MXFFile* mxfFile, MXFRIP* rip) {
     CHK_ORET(mxf_read_kl(mxfFile, &key, &llen, &len));
     CHK_ORET(mxf_equals_key(&key, &g_RandomIndexPack_key));
     CHK_ORET(16 + llen + len == packLen && len >= 4 && (len - 4) % 12 == 0);
+    CHK_ORET((len - 4) / 12 <= MAX_RIP_ENTRIES);
     for (uint64_t i = 0; i < (len - 4) / 12; i++) {
         MXFRIPEntry* entry = static_cast<MXFRIPEntry*>(malloc(sizeof(MXFRIPEntry)));
         CHK_ORET(entry != nullptr);

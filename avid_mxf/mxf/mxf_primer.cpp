@@ -127,6 +127,8 @@ int mxf_read_primer_pack(MXFFile* mxfFile, uint64_t len, MXFPrimerPack** primerP
     CHK_ORET(mxf_read_uint32(mxfFile, &count));
     CHK_ORET(mxf_read_uint32(mxfFile, &itemLen));
     CHK_ORET(count == 0 || itemLen == PRIMER_ENTRY_LEN);
+    // Local tags are 16 bits: a longer primer is damage.
+    CHK_ORET(count <= 65536);
     CHK_ORET(static_cast<uint64_t>(count) * PRIMER_ENTRY_LEN <= len - 8);
     MXFPrimerPack* p;
     CHK_ORET(mxf_create_primer_pack(&p));

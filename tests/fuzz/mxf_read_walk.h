@@ -238,20 +238,15 @@ inline void read_footer(resources& r, summary* s) {
     }
 }
 
+// Opens the memory file and reads its header partition and header metadata into r:
 // 0 on success; -2 no memory file, -3 no header partition, -1 no header metadata.
-inline int walk(const uint8_t* data, size_t size, summary* s) {
-    resources r;
+inline int read_header(resources& r, const uint8_t* data, size_t size) {
     mxfKey key;
     uint8_t llen;
     uint64_t len;
     if (!mxf_mem_file_open_read(data, static_cast<int64_t>(size), &r.file)) return -2;
     if (!mxf_read_header_pp_kl(r.file, &key, &llen, &len) || !mxf_read_partition(r.file, &key, len, &r.headerPartition)) {
         return -3;
-    }
-    s->opAtom = mxf_is_op_atom(&r.headerPartition->operationalPattern);
-    s->op1a = mxf_is_op_1a(&r.headerPartition->operationalPattern);
-    if (mxf_get_list_length(&r.headerPartition->essenceContainers) > 0) {
-        s->essenceContainer = *static_cast<mxfUL*>(mxf_get_first_list_element(&r.headerPartition->essenceContainers));
     }
     if (!mxf_load_data_model(&r.dataModel) || !mxf_avid_load_extensions(r.dataModel) ||
         !mxf_finalise_data_model(r.dataModel) || !mxf_read_next_nonfiller_kl(r.file, &key, &llen, &len) ||
@@ -260,6 +255,21 @@ inline int walk(const uint8_t* data, size_t size, summary* s) {
                                                 r.headerPartition->headerByteCount, &key, llen, len)) {
         return -1;
     }
+    return 0;
+}
+
+// Reads everything; the codes of read_header.
+inline int walk(const uint8_t* data, size_t size, summary* s) {
+    resources r;
+    int result = read_header(r, data, size);
+    if (r.headerPartition != nullptr) {
+        s->opAtom = mxf_is_op_atom(&r.headerPartition->operationalPattern);
+        s->op1a = mxf_is_op_1a(&r.headerPartition->operationalPattern);
+        if (mxf_get_list_length(&r.headerPartition->essenceContainers) > 0) {
+            s->essenceContainer = *static_cast<mxfUL*>(mxf_get_first_list_element(&r.headerPartition->essenceContainers));
+        }
+    }
+    if (result != 0) return result;
     s->numSets = mxf_get_list_length(&r.headerMetadata->sets);
     MXFMetadataSet* preface;
     if (mxf_find_singular_set_by_key(r.headerMetadata, &MXF_SET_K(Preface), &preface)) {

@@ -191,6 +191,29 @@ TEST(header_metadata, damaged_sets_fail_cleanly) {
     EXPECT_FALSE(mxf_get_uint8_item(preface, &MXF_ITEM_K(Preface, ObjectModelVersion), &narrow));
 }
 
+TEST(header_metadata, oversized_primer_and_sets_are_refused_before_allocation) {
+    // A primer of more entries than there are local tags, each entry well-formed.
+    const uint32_t count = 65537;
+    std::vector<uint8_t> primer(8 + size_t(count) * 18);
+    mxf_set_uint32(count, primer.data());
+    mxf_set_uint32(18, primer.data() + 4);
+    MXFFile* file;
+    ASSERT_TRUE(mxf_mem_file_open_read(primer.data(), int64_t(primer.size()), &file));
+    MXFPrimerPack* pack = nullptr;
+    EXPECT_FALSE(mxf_read_primer_pack(file, primer.size(), &pack));
+    EXPECT_EQ(pack, nullptr);
+    mxf_file_close(&file);
+    // A set claiming more than 1024 items of 64 KiB, in a file that has the bytes.
+    std::vector<uint8_t> big((size_t(65) << 20) + 64);
+    model m;
+    ASSERT_TRUE(mxf_create_primer_pack(&m.hm->primerPack));
+    ASSERT_TRUE(mxf_mem_file_open_read(big.data(), int64_t(big.size()), &file));
+    MXFMetadataSet* set = nullptr;
+    EXPECT_FALSE(mxf_read_set(file, m.hm, &MXF_SET_K(Preface), big.size() - 64, &set));
+    EXPECT_EQ(mxf_get_list_length(&m.hm->sets), 0);
+    mxf_file_close(&file);
+}
+
 TEST(header_metadata, subclasses_follow_the_class_tree) {
     model m;
     struct row {

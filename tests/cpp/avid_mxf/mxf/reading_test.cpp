@@ -13,35 +13,16 @@ namespace {
 
 const uint32_t FRAME_SIZE_1237 = 606208;
 
+// A file read into memory with its header partition and header metadata.
 struct read_file_fixture {
     std::vector<uint8_t> data;
-    MXFFile* file = nullptr;
-    MXFPartition* partition = nullptr;
-    MXFDataModel* dataModel = nullptr;
-    MXFHeaderMetadata* hm = nullptr;
-
-    ~read_file_fixture() {
-        mxf_free_header_metadata(&hm);
-        mxf_free_data_model(&dataModel);
-        mxf_free_partition(&partition);
-        mxf_file_close(&file);
-    }
+    mxf_read_walk::resources r;
+    MXFPartition*& partition = r.headerPartition;
+    MXFHeaderMetadata*& hm = r.headerMetadata;
 
     void open(const std::string& path) {
         data = read_file(path);
-        mxfKey key;
-        uint8_t llen;
-        uint64_t len;
-        ASSERT_TRUE(mxf_mem_file_open_read(data.data(), int64_t(data.size()), &file));
-        ASSERT_TRUE(mxf_read_header_pp_kl(file, &key, &llen, &len));
-        ASSERT_TRUE(mxf_read_partition(file, &key, len, &partition));
-        ASSERT_TRUE(mxf_load_data_model(&dataModel));
-        ASSERT_TRUE(mxf_avid_load_extensions(dataModel));
-        ASSERT_TRUE(mxf_finalise_data_model(dataModel));
-        ASSERT_TRUE(mxf_read_next_nonfiller_kl(file, &key, &llen, &len));
-        ASSERT_TRUE(mxf_is_header_metadata(&key));
-        ASSERT_TRUE(mxf_create_header_metadata(&hm, dataModel));
-        ASSERT_TRUE(mxf_avid_read_filtered_header_metadata(file, nullptr, hm, partition->headerByteCount, &key, llen, len));
+        ASSERT_EQ(mxf_read_walk::read_header(r, data.data(), data.size()), 0);
     }
 };
 

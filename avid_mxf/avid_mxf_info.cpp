@@ -91,12 +91,18 @@ const DNxHDTypeString DNXHD_TYPE_STRINGS[] = {
 };
 
 // Label builders: S the SMPTE generic container, A the Avid container, then the picture codings.
-#define GC_LABEL(b13, b14, b15) {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x02, b13, b14, b15}
-#define AVID_LABEL(b13, b14, b15) {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x03, 0x01, 0x02, b13, b14, b15}
-#define D10_CODING(b15) {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x04, 0x01, 0x02, 0x02, 0x01, 0x02, 0x01, b15}
-#define DV_CODING(b13, b14) {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x04, 0x01, 0x02, 0x02, 0x02, b13, b14, 0x00}
-#define MJPEG_CODING(b14, b15) {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x02, 0x01, 0x02, 0x01, b14, b15}
-#define AVID_VC3_CODING {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x02, 0x01, 0x02, 0x04, 0x01, 0x00}
+#define GC_LABEL(b13, b14, b15) \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x02, b13, b14, b15}
+#define AVID_LABEL(b13, b14, b15) \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x03, 0x01, 0x02, b13, b14, b15}
+#define D10_CODING(b15) \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x04, 0x01, 0x02, 0x02, 0x01, 0x02, 0x01, b15}
+#define DV_CODING(b13, b14) \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x04, 0x01, 0x02, 0x02, 0x02, b13, b14, 0x00}
+#define MJPEG_CODING(b14, b15) \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x02, 0x01, 0x02, 0x01, b14, b15}
+#define AVID_VC3_CODING \
+    {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x02, 0x01, 0x02, 0x04, 0x01, 0x00}
 #define NO_LABEL {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 // A row names an essence type by its container label, a picture coding label (null: none) that
@@ -428,7 +434,8 @@ int get_single_track_component(MXFMetadataSet* trackSet, const mxfKey* setKey, M
         AMI_CHECK_ORET(mxf_get_array_item_count(sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents), &count));
         if (count != 1)
             return 0;
-        AMI_CHECK_ORET(mxf_get_array_item_element(sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents), 0, &element));
+        AMI_CHECK_ORET(
+            mxf_get_array_item_element(sequenceSet, &MXF_ITEM_K(Sequence, StructuralComponents), 0, &element));
         AMI_CHECK_ORET(mxf_get_strongref(trackSet->headerMetadata, element, &component));
     } else {
         component = sequenceSet;
@@ -553,34 +560,34 @@ int read_descriptor(MXFMetadataSet* descriptorSet, AvidMXFFileInfo* info, int32_
             {&MXF_ITEM_K(GenericPictureEssenceDescriptor, DisplayHeight), &info->displayHeight},
         };
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, AspectRatio)))
-            AMI_CHECK_ORET(mxf_get_rational_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, AspectRatio),
-                                              &info->aspectRatio));
+            AMI_CHECK_ORET(mxf_get_rational_item(
+                descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, AspectRatio), &info->aspectRatio));
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, FrameLayout)))
             AMI_CHECK_ORET(mxf_get_uint8_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, FrameLayout),
-                                           &info->frameLayout));
+                                              &info->frameLayout));
         for (const auto& size : sizes) {
             if (mxf_have_item(descriptorSet, size.key))
                 AMI_CHECK_ORET(mxf_get_uint32_item(descriptorSet, size.key, size.value));
         }
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, ResolutionID)))
             AMI_CHECK_ORET(mxf_get_int32_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, ResolutionID),
-                                           avidResolutionID));
+                                              avidResolutionID));
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericPictureEssenceDescriptor, PictureEssenceCoding)))
             AMI_CHECK_ORET(mxf_get_ul_item(descriptorSet,
-                                        &MXF_ITEM_K(GenericPictureEssenceDescriptor, PictureEssenceCoding),
-                                        &info->pictureCodingLabel));
+                                           &MXF_ITEM_K(GenericPictureEssenceDescriptor, PictureEssenceCoding),
+                                           &info->pictureCodingLabel));
     } else if (mxf_set_is_subclass_of(descriptorSet, &MXF_SET_K(GenericSoundEssenceDescriptor))) {
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericSoundEssenceDescriptor, AudioSamplingRate)))
             AMI_CHECK_ORET(mxf_get_rational_item(descriptorSet,
-                                              &MXF_ITEM_K(GenericSoundEssenceDescriptor, AudioSamplingRate),
-                                              &info->audioSamplingRate));
+                                                 &MXF_ITEM_K(GenericSoundEssenceDescriptor, AudioSamplingRate),
+                                                 &info->audioSamplingRate));
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericSoundEssenceDescriptor, QuantizationBits)))
             AMI_CHECK_ORET(mxf_get_uint32_item(descriptorSet,
-                                            &MXF_ITEM_K(GenericSoundEssenceDescriptor, QuantizationBits),
-                                            &info->quantizationBits));
+                                               &MXF_ITEM_K(GenericSoundEssenceDescriptor, QuantizationBits),
+                                               &info->quantizationBits));
         if (mxf_have_item(descriptorSet, &MXF_ITEM_K(GenericSoundEssenceDescriptor, ChannelCount)))
             AMI_CHECK_ORET(mxf_get_uint32_item(descriptorSet, &MXF_ITEM_K(GenericSoundEssenceDescriptor, ChannelCount),
-                                            &info->channelCount));
+                                               &info->channelCount));
     }
     return 1;
 }
@@ -631,7 +638,7 @@ int read_material_tracks(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* mate
             info->projectEditRate = editRate;
 
         AMI_CHECK_ORET(find_file_segment(trackSet, &info->fileSourcePackageUID, &packageUID, &segmentDuration,
-                                      &segmentOffset));
+                                         &segmentOffset));
         if (mxf_equals_umid(&packageUID, &info->fileSourcePackageUID)) {
             info->isVideo = isPicture;
             info->editRate = editRate;
@@ -672,7 +679,7 @@ int read_physical_source(ReadState* state, AvidMXFFileInfo* info, int printDebug
             uint8_t* element;
             uint32_t elementLength;
             AMI_CHECK_ORET(mxf_initialise_array_item_iterator(descriptorSet, &MXF_ITEM_K(GenericDescriptor, Locators),
-                                                           &iter));
+                                                              &iter));
             while (mxf_next_array_item_element(&iter, &element, &elementLength)) {
                 MXFMetadataSet* locatorSet;
                 if (elementLength == mxfUUID_extlen &&
@@ -680,7 +687,7 @@ int read_physical_source(ReadState* state, AvidMXFFileInfo* info, int printDebug
                     mxf_set_is_subclass_of(locatorSet, &MXF_SET_K(NetworkLocator))) {
                     if (mxf_have_item(locatorSet, &MXF_ITEM_K(NetworkLocator, URLString)))
                         AMI_CHECK_ORET(get_string_value(locatorSet, &MXF_ITEM_K(NetworkLocator, URLString),
-                                                        &info->physicalPackageLocator, printDebugError));
+                                                           &info->physicalPackageLocator, printDebugError));
                     break;
                 }
             }
@@ -699,10 +706,10 @@ int read_physical_source(ReadState* state, AvidMXFFileInfo* info, int printDebug
     else if (mxf_set_is_subclass_of(descriptorSet, &MXF_SET_K(RecordingDescriptor)))
         info->physicalPackageType = 3;
     AMI_CHECK_ORET(mxf_get_umid_item(physicalPackageSet, &MXF_ITEM_K(GenericPackage, PackageUID),
-                                  &info->physicalSourcePackageUID));
+                                     &info->physicalSourcePackageUID));
     if (mxf_have_item(physicalPackageSet, &MXF_ITEM_K(GenericPackage, Name)))
-        AMI_CHECK_ORET(get_string_value(physicalPackageSet, &MXF_ITEM_K(GenericPackage, Name), &info->physicalPackageName,
-                                     printDebugError));
+        AMI_CHECK_ORET(get_string_value(physicalPackageSet, &MXF_ITEM_K(GenericPackage, Name),
+                                        &info->physicalPackageName, printDebugError));
     return 1;
 }
 
@@ -730,9 +737,10 @@ int read_referenced_timecode(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* 
             continue;
         if (!get_single_track_component(trackSet, &MXF_SET_K(TimecodeComponent), &timecodeSet, printDebugError))
             continue;
-        AMI_CHECK_ORET(mxf_get_position_item(timecodeSet, &MXF_ITEM_K(TimecodeComponent, StartTimecode), &startTimecode));
+        AMI_CHECK_ORET(
+            mxf_get_position_item(timecodeSet, &MXF_ITEM_K(TimecodeComponent, StartTimecode), &startTimecode));
         AMI_CHECK_ORET(mxf_get_uint16_item(timecodeSet, &MXF_ITEM_K(TimecodeComponent, RoundedTimecodeBase),
-                                        &roundedBase));
+                                           &roundedBase));
         *found = 1;
         if (startTimecode <= 0)
             return 1;
@@ -742,7 +750,8 @@ int read_referenced_timecode(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* 
         if (roundedRate != 0 && roundedRate == roundedBase) {
             AMI_CHECK_ORET(!__builtin_add_overflow(*position, startTimecode, position));
         } else if (roundedRate != 0 && roundedRate == 2 * (int64_t)roundedBase) {
-            AMI_CHECK_ORET(startTimecode <= INT64_MAX / 2 && !__builtin_add_overflow(*position, 2 * startTimecode, position));
+            AMI_CHECK_ORET(startTimecode <= INT64_MAX / 2 &&
+                           !__builtin_add_overflow(*position, 2 * startTimecode, position));
         } else {
             mxf_log_warn("Ignoring non-zero TimecodeComponent::StartTimecode because edit rate combination not "
                          "supported\n");
@@ -778,7 +787,7 @@ int read_start_timecode(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* fileP
             !mxf_uu_get_referenced_package(headerMetadata, &sourcePackageID, &referencedPackageSet))
             continue;
         AMI_CHECK_ORET(read_referenced_timecode(headerMetadata, referencedPackageSet, &fileEditRate, &position, &found,
-                                             printDebugError));
+                                                printDebugError));
         if (found) {
             info->startTimecode = convert_length(position, &fileEditRate, &info->editRate);
             return 1;
@@ -843,7 +852,7 @@ int read_header_metadata(const char* filename, ReadState* state, int printDebugE
     AMI_CHECK(mxf_is_header_metadata(&key));
     AMI_CHECK(mxf_create_header_metadata(&state->headerMetadata, state->dataModel));
     AMI_CHECK(mxf_avid_read_filtered_header_metadata(state->mxfFile, NULL, state->headerMetadata,
-                                                  state->headerPartition->headerByteCount, &key, llen, len));
+                                                     state->headerPartition->headerByteCount, &key, llen, len));
     return 0;
 
 fail:
@@ -862,19 +871,20 @@ int read_info(ReadState* state, AvidMXFFileInfo* info, int printDebugError)
     AMI_CHECK_ORET(mxf_find_singular_set_by_key(headerMetadata, &MXF_SET_K(Preface), &prefaceSet));
     if (mxf_have_item(prefaceSet, &MXF_ITEM_K(Preface, ProjectName)))
         AMI_CHECK_ORET(get_string_value(prefaceSet, &MXF_ITEM_K(Preface, ProjectName), &info->projectName,
-                                     printDebugError));
+                                        printDebugError));
     if (mxf_have_item(prefaceSet, &MXF_ITEM_K(Preface, ProjectEditRate)))
-        AMI_CHECK_ORET(mxf_get_rational_item(prefaceSet, &MXF_ITEM_K(Preface, ProjectEditRate), &info->projectEditRate));
+        AMI_CHECK_ORET(
+            mxf_get_rational_item(prefaceSet, &MXF_ITEM_K(Preface, ProjectEditRate), &info->projectEditRate));
 
     AMI_CHECK_ORET(mxf_find_singular_set_by_key(headerMetadata, &MXF_SET_K(MaterialPackage), &materialPackageSet));
     AMI_CHECK_ORET(mxf_get_umid_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, PackageUID),
-                                  &info->materialPackageUID));
+                                     &info->materialPackageUID));
     if (mxf_have_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, Name)))
         AMI_CHECK_ORET(get_string_value(materialPackageSet, &MXF_ITEM_K(GenericPackage, Name), &info->clipName,
-                                     printDebugError));
+                                        printDebugError));
     if (mxf_have_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, PackageCreationDate)))
         AMI_CHECK_ORET(mxf_get_timestamp_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, PackageCreationDate),
-                                           &info->clipCreated));
+                                              &info->clipCreated));
 
     if (info->projectName == NULL && mxf_have_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, MobAttributeList))) {
         mxfUTF16Char* value;
@@ -887,15 +897,15 @@ int read_info(ReadState* state, AvidMXFFileInfo* info, int printDebugError)
 
     if (mxf_have_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, UserComments)))
         AMI_CHECK_ORET(get_package_tagged_values(materialPackageSet, &MXF_ITEM_K(GenericPackage, UserComments),
-                                              &info->numUserComments, &info->userComments, printDebugError));
+                                                 &info->numUserComments, &info->userComments, printDebugError));
     if (mxf_have_item(materialPackageSet, &MXF_ITEM_K(GenericPackage, MobAttributeList)))
         AMI_CHECK_ORET(get_package_tagged_values(materialPackageSet, &MXF_ITEM_K(GenericPackage, MobAttributeList),
-                                              &info->numMaterialPackageAttributes, &info->materialPackageAttributes,
-                                              printDebugError));
+                                                 &info->numMaterialPackageAttributes, &info->materialPackageAttributes,
+                                                 printDebugError));
 
     AMI_CHECK_ORET(mxf_uu_get_top_file_package(headerMetadata, &filePackageSet));
     AMI_CHECK_ORET(mxf_get_umid_item(filePackageSet, &MXF_ITEM_K(GenericPackage, PackageUID),
-                                  &info->fileSourcePackageUID));
+                                     &info->fileSourcePackageUID));
     AMI_CHECK_ORET(mxf_get_strongref_item(filePackageSet, &MXF_ITEM_K(SourcePackage, Descriptor), &descriptorSet));
     AMI_CHECK_ORET(read_descriptor(descriptorSet, info, &avidResolutionID, printDebugError));
 

@@ -1,5 +1,6 @@
 // The MXF information reader over clip files written with fixed contents through the MXF
 // layer, over damaged and foreign files, and over FFmpeg's OP-Atom files.
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -279,6 +280,10 @@ TEST(AvidMXFInfo, SegmentOffsetAndStartTimecode) {
         ASSERT_EQ(r.result, 0) << t.name;
         EXPECT_EQ(r.info.startTimecode, t.want) << t.name;
     }
+    clip overflow;
+    overflow.startPosition = INT64_MAX - 10;
+    read_clip r(overflow);
+    EXPECT_EQ(r.result, -1) << "a start position and timecode past int64 fail the read";
 }
 
 // Zero edit rates skip every conversion: no division by zero, no NaN turned into an integer.

@@ -4,9 +4,6 @@
 # PyAV (Debian python3-av) when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! /usr/bin/python3 -c "import av" 2>/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then apt=(apt-get); else apt=(sudo apt-get); fi
-  "${apt[@]}" -o DPkg::Lock::Timeout=600 install -y --no-install-recommends python3-av >/dev/null
-fi
+bash bench/install_pyav.sh
 bash scripts/build.sh release >/dev/null
 PYTHONPATH="$PWD/build/release/python${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 bench/video_encoder_bench.py "$@"

@@ -2,6 +2,7 @@
 VideoEncoder from loaded Images, the ffmpeg CLI from raw RGB frames, and PyAV from RGB arrays;
 prints the times and their ratios. Usage: video_encoder_bench.py [repeats]"""
 import contextlib
+import gc
 import os
 import shutil
 import subprocess
@@ -77,6 +78,7 @@ def main():
             times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
                      "ffmpeg CLI": median_time(ffmpeg, repeats),
                      "PyAV": median_time(pyav, repeats)}
+            gc.collect()  # PyAV's encoders print their statistics when they are freed
 
         print("H.264, %d frames of %dx%d at %d fps (%d distinct frames cycled), median of %d runs"
               % (FRAMES, WIDTH, HEIGHT, FPS, DISTINCT, repeats))

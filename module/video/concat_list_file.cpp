@@ -20,6 +20,7 @@ std::string escape_concat_path(const std::string& path) {
 }
 
 void write_video_concat_info(std::ostream& list, const std::string& path, const std::string& list_name) {
-    list << "file " << escape_concat_path(path) << "\n";
+    const std::string escaped = escape_concat_path(path);  // refused paths leave no partial line
+    list << "file " << escaped << "\n";
     if (!list) throw std::runtime_error("Failed while writing temporary concatenation file: " + list_name);
 }

@@ -1,6 +1,7 @@
 #include "module/video/concatenate_videos.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <fstream>
 #include <memory>
@@ -82,6 +83,10 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         if (quelmar::files::extension_from_path(*input) != extension)
             throw std::runtime_error("Input files must all share the same file extension with the output file: /'" +
                                      extension + "/'");
+        // Writing the output would destroy that input while it is read.
+        boost::system::error_code no_such_file;
+        if (boost::filesystem::equivalent(*input, output, no_such_file))
+            throw std::runtime_error("The output file cannot be one of the input files: " + *input);
         write_video_concat_info(list, *input, list_name);
         if (mxf_mode) {
             const AvidEssenceType essence = get_avid_essence_from_file(*input);
@@ -99,7 +104,8 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
     options.set("safe", "0");
     options.set("protocol_whitelist", "file");
     if (avformat_open_input(&in.context, list_name.c_str(), av_find_input_format("concat"), options.address()) < 0)
-        throw std::runtime_error("Failed while attempting to process concatenation file and its contents: " + list_name);
+        throw std::runtime_error("Failed while attempting to process concatenation file and its contents: " +
+                                 list_name);
     if (avformat_find_stream_info(in.context, nullptr) < 0)
         throw std::runtime_error("Failed to find stream information in file: " + list_name);
     av_dump_format(in.context, 0, list_name.c_str(), 0);
@@ -163,7 +169,8 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
         av_packet_unref(packet.packet);
         if (written < 0) throw std::runtime_error("Error writing packet to output file: " + output_path);
     }
-    if (av_write_trailer(out.context) < 0) throw std::runtime_error("Error writing trailer to output file: " + output_path);
+    if (av_write_trailer(out.context) < 0)
+        throw std::runtime_error("Error writing trailer to output file: " + output_path);
     if (mxf_mode)
         write_mxf(width, height, boost::rational<int>(fps.first, fps.second), boost::none, boost::none, boost::none,
                   common_essence, output_path, output);

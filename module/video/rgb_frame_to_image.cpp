@@ -13,7 +13,21 @@ void remove_extra_channels(quelmar_image::image<float>& image, const std::vector
         if (std::find(names.begin(), names.end(), name) == names.end()) image.purge_buffer(name);
 }
 
+namespace {
+
+// v / 255 in single precision for every byte, the division done once.
+struct byte_to_unit_table {
+    float values[256];
+    byte_to_unit_table() {
+        for (int i = 0; i < 256; ++i) values[i] = i / 255.0f;
+    }
+};
+
+}  // namespace
+
 void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFrame& frame) {
+    static const byte_to_unit_table table;
+    const float* const unit = table.values;
     const int width = image.width, height = image.height;
     float* const r_plane = image.get_buffer("R", 0);
     float* const g_plane = image.get_buffer("G", 0);
@@ -21,14 +35,15 @@ void rgb_AVFrame_to_quelmar_image(quelmar_image::image<float>& image, const AVFr
     const int stride = image.row_stride;
     quelmar_image::for_row_blocks(0, height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
-            float* r = quelmar_image::plane_row(r_plane, y, stride);
-            float* g = quelmar_image::plane_row(g_plane, y, stride);
-            float* b = quelmar_image::plane_row(b_plane, y, stride);
-            for (int x = 0; x < width; ++x, src += 3) {
-                r[x] = src[0] / 255.0f;
-                g[x] = src[1] / 255.0f;
-                b[x] = src[2] / 255.0f;
+            const uint8_t* __restrict src =
+                frame.data[0] + static_cast<std::ptrdiff_t>(height - 1 - y) * frame.linesize[0];
+            float* __restrict r = quelmar_image::plane_row(r_plane, y, stride);
+            float* __restrict g = quelmar_image::plane_row(g_plane, y, stride);
+            float* __restrict b = quelmar_image::plane_row(b_plane, y, stride);
+            for (int x = 0; x < width; ++x) {
+                r[x] = unit[src[3 * x]];
+                g[x] = unit[src[3 * x + 1]];
+                b[x] = unit[src[3 * x + 2]];
             }
         }
     });

@@ -13,11 +13,12 @@ public:
     sws_context_handle& operator=(const sws_context_handle&) = delete;
 
     // Formats are AVPixelFormat values. Filters and parameters may be null (null parameters are
-    // FFmpeg's defaults). Throws std::runtime_error when no context can be made; the holder is
-    // then empty.
+    // FFmpeg's defaults). `threads` is the scaler's own slice thread count for sws_scale_frame
+    // (0 for one per processor; its results are the same for every count). Throws
+    // std::runtime_error when no context can be made; the holder is then empty.
     void update_cached_context(int src_width, int src_height, int src_format, int dst_width, int dst_height,
                                int dst_format, int flags, SwsFilter* src_filter, SwsFilter* dst_filter,
-                               const double* parameters);
+                               const double* parameters, int threads = 1);
 
     SwsContext* get() const { return m_context; }
 
@@ -28,6 +29,7 @@ public:
         int dst_width, dst_height, dst_format, dst_range;
         int flags;
         double parameters[2];
+        int threads;
         bool operator==(const settings& other) const;
     };
 

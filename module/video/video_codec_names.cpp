@@ -3,8 +3,9 @@
 #include "module/video/ffmpeg_headers.h"
 
 std::map<int, std::string> get_supported_codec_to_name_map() {
-    return {{AV_CODEC_ID_MPEG2VIDEO, "MPEG2"}, {AV_CODEC_ID_MJPEG, "MJPEG"}, {AV_CODEC_ID_MPEG4, "MPEG4"},
-            {AV_CODEC_ID_RAWVIDEO, "RawVideo"}, {AV_CODEC_ID_H264, "h264"},  {AV_CODEC_ID_DNXHD, "DNxHD"},
+    return {{AV_CODEC_ID_MPEG2VIDEO, "MPEG2"}, {AV_CODEC_ID_MJPEG, "MJPEG"},
+            {AV_CODEC_ID_MPEG4, "MPEG4"},      {AV_CODEC_ID_RAWVIDEO, "RawVideo"},
+            {AV_CODEC_ID_H264, "h264"},        {AV_CODEC_ID_DNXHD, "DNxHD"},
             {AV_CODEC_ID_VP8, "VP8"}};
 }
 

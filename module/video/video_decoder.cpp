@@ -16,11 +16,7 @@ namespace {
 struct packet_deleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct frame_deleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 using packet_holder = std::unique_ptr<AVPacket, packet_deleter>;
-using frame_holder = std::unique_ptr<AVFrame, frame_deleter>;
 
 }  // namespace
 
@@ -30,6 +26,7 @@ video_decoder::~video_decoder() { cleanup(); }
 
 void video_decoder::cleanup() {
     av_frame_free(&m_frame);
+    av_frame_free(&m_rgb_frame);
     avcodec_free_context(&m_codec_context);
     avformat_close_input(&m_format_context);
     m_video_stream_index = -1;
@@ -64,8 +61,8 @@ void video_decoder::initialize_decoder(const std::string& filename) {
         if (avcodec_open2(m_codec_context, codec, nullptr) < 0)
             throw std::runtime_error("Codec found, but could not be opened for file: " + m_filename);
         m_scaler.update_cached_context(m_codec_context->width, m_codec_context->height, m_codec_context->pix_fmt,
-                                       m_codec_context->width, m_codec_context->height, AV_PIX_FMT_RGB24,
-                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                       m_codec_context->width, m_codec_context->height, AV_PIX_FMT_RGB24, SWS_BILINEAR,
+                                       nullptr, nullptr, nullptr);
         m_frame = av_frame_alloc();
         if (!m_frame) throw std::runtime_error("Could not allocate the decoding frame.");
     } catch (const std::exception& e) {
@@ -151,7 +148,8 @@ bool video_decoder::decode_next_frame(kalvo_image& image) {
 bool video_decoder::decode_frame(uint64_t frame_number, kalvo_image& image) {
     try {
         // Timestamps are signed; a larger number seeks past the end like the largest one does.
-        const int64_t target = frame_number > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(frame_number);
+        const int64_t target =
+            frame_number > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(frame_number);
         av_seek_frame(m_format_context, m_video_stream_index, target, AVSEEK_FLAG_BACKWARD);
         // Frames held from before the seek, and the end-of-stream state, belong to the old position.
         avcodec_flush_buffers(m_codec_context);
@@ -167,18 +165,25 @@ void video_decoder::convert_frame(kalvo_image& image) {
     const int width = m_frame->width, height = m_frame->height;
     m_scaler.update_cached_context(width, height, m_frame->format, width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR,
                                    nullptr, nullptr, nullptr);
-    frame_holder rgb(av_frame_alloc());
-    if (!rgb) throw std::runtime_error("Could not allocate temp image.");
-    rgb->format = AV_PIX_FMT_RGB24;
-    rgb->width = width;
-    rgb->height = height;
-    if (av_frame_get_buffer(rgb.get(), 0) < 0) throw std::runtime_error("Could not allocate temp image.");
-    sws_scale(m_scaler.get(), m_frame->data, m_frame->linesize, 0, height, rgb->data, rgb->linesize);
+    // The RGB24 picture is kept from frame to frame while the size stays.
+    if (!m_rgb_frame || m_rgb_frame->width != width || m_rgb_frame->height != height) {
+        av_frame_free(&m_rgb_frame);
+        m_rgb_frame = av_frame_alloc();
+        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
+        m_rgb_frame->format = AV_PIX_FMT_RGB24;
+        m_rgb_frame->width = width;
+        m_rgb_frame->height = height;
+        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
+            av_frame_free(&m_rgb_frame);
+            throw std::runtime_error("Could not allocate temp image.");
+        }
+    }
+    sws_scale(m_scaler.get(), m_frame->data, m_frame->linesize, 0, height, m_rgb_frame->data, m_rgb_frame->linesize);
 
     quelmar_image::image<float>& pixels = image.get_image();
     remove_extra_channels(pixels, {"R", "G", "B"});
     pixels.set_size(width, height);
     image.set_windows_to_image_size();
-    rgb_AVFrame_to_quelmar_image(pixels, *rgb);
+    rgb_AVFrame_to_quelmar_image(pixels, *m_rgb_frame);
     image.synchronize_file_channel_map();
 }

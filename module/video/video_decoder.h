@@ -48,6 +48,7 @@ private:
 
     AVFormatContext* m_format_context = nullptr;
     AVFrame* m_frame = nullptr;
+    AVFrame* m_rgb_frame = nullptr;  // the scaler's output, reused while the frame size stays
     AVCodecContext* m_codec_context = nullptr;
     sws_context_handle m_scaler;
     int m_video_stream_index = -1;

@@ -190,8 +190,7 @@ void video_encoder::open_video(AVFormatContext*, output_stream& video) {
     m_picture->format = video.context->pix_fmt;
     m_picture->width = video.context->width;
     m_picture->height = video.context->height;
-    if (av_image_alloc(m_picture->data, m_picture->linesize, m_picture->width, m_picture->height,
-                       video.context->pix_fmt, 16) < 0) {
+    if (av_frame_get_buffer(m_picture, 0) < 0) {
         av_frame_free(&m_picture);
         throw std::runtime_error("Could not allocate picture");
     }

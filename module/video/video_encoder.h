@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_timecode.h"
@@ -69,8 +68,8 @@ private:
     void maybe_flush_audio();
     void close_audio_tracks();
 
-    AVFrame* m_picture = nullptr;
-    std::vector<std::uint8_t> m_rgb_buffer;  // the image's frame as packed RGB24 rows
+    AVFrame* m_picture = nullptr;    // in the codec's pixel format
+    AVFrame* m_rgb_frame = nullptr;  // the image as packed RGB24 rows
     const AVOutputFormat* m_output_format = nullptr;
     AVFormatContext* m_format_context = nullptr;
     output_stream m_video_stream;

@@ -40,24 +40,38 @@ void video_encoder::encode_next_frame(const kalvo_image& image) {
     ++m_frame_counter;
 }
 
-void video_encoder::write_video_frame(AVFormatContext*, output_stream& video, const quelmar_image::image<float>& image) {
+void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
+                                     const quelmar_image::image<float>& image) {
     if (m_closed) throw std::runtime_error("Cannot encode frame, because the video is already closed.");
 
-    const int row_bytes = image.width * 3;
-    m_rgb_buffer.resize(static_cast<std::size_t>(row_bytes) * image.height);
-    quelmar_image_to_rgb(image, m_rgb_buffer.data(), row_bytes);
+    // The RGB frame stays between frames and is remade only when the image size changes.
+    if (!m_rgb_frame || m_rgb_frame->width != image.width || m_rgb_frame->height != image.height) {
+        av_frame_free(&m_rgb_frame);
+        m_rgb_frame = av_frame_alloc();
+        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
+        m_rgb_frame->format = AV_PIX_FMT_RGB24;
+        m_rgb_frame->width = image.width;
+        m_rgb_frame->height = image.height;
+        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
+            av_frame_free(&m_rgb_frame);
+            throw std::runtime_error("Could not allocate temp image.");
+        }
+    }
+    quelmar_image_to_rgb(image, m_rgb_frame->data[0], m_rgb_frame->linesize[0]);
 
     // Only the source size changes between frames, and with it the scaler is made anew.
     const bool new_scaler = !m_scaler.get() || image.width != m_scaler_source_width ||
                             image.height != m_scaler_source_height;
+    // The scaler's own slice threads, one per processor: its result is the same for every count.
     m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height, m_scaler_format,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                   SWS_BILINEAR, nullptr, nullptr, nullptr, 0);
     m_scaler_source_width = image.width;
     m_scaler_source_height = image.height;
     if (new_scaler) set_scaler_colour_matrix();
-    const std::uint8_t* const source[4] = {m_rgb_buffer.data(), nullptr, nullptr, nullptr};
-    const int source_strides[4] = {row_bytes, 0, 0, 0};
-    sws_scale(m_scaler.get(), source, source_strides, 0, image.height, m_picture->data, m_picture->linesize);
+    // The encoder may still hold the picture sent before: then the picture takes a new buffer.
+    if (av_frame_make_writable(m_picture) < 0) throw std::runtime_error("Could not allocate picture");
+    const int scaled = sws_scale_frame(m_scaler.get(), m_picture, m_rgb_frame);
+    if (scaled < 0) throw std::runtime_error("Could not scale the frame: " + ffmpeg_error_text(scaled));
 
     m_picture->pts = video.context->frame_number;
     m_picture->quality = m_quantiser;
@@ -122,9 +136,8 @@ void video_encoder::close() {
     }
 
     avcodec_free_context(&m_video_stream.context);
-    if (m_picture) av_freep(&m_picture->data[0]);
     av_frame_free(&m_picture);
-    m_rgb_buffer = std::vector<std::uint8_t>();
+    av_frame_free(&m_rgb_frame);
     close_audio_tracks();
     if (m_format_context) {
         if (m_format_context->pb) {

@@ -89,6 +89,17 @@ def test_argument_errors(tmp_path):
         Kalvo.ConcatenateVideoFiles((a, a), "x.mov")
 
 
+def test_output_on_an_input_is_refused(tmp_path):
+    first = make_video(tmp_path / "a.avi", MJPEG)
+    second = make_video(tmp_path / "b.avi", MJPEG)
+    before = open(second, "rb").read()
+    for output in [second, "b.avi", "./b.avi"]:
+        with pytest.raises(RuntimeError) as error:
+            Kalvo.ConcatenateVideoFiles([first, second], output)
+        assert str(error.value) == "The output file cannot be one of the input files: " + second
+        assert open(second, "rb").read() == before
+
+
 def test_an_input_that_cannot_be_read_fails_instead_of_ending_the_copy(tmp_path):
     good = make_video(tmp_path / "good.avi", MJPEG)
     with open("text.avi", "w") as f:

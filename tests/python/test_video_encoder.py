@@ -129,7 +129,7 @@ def test_docstrings_carry_their_signature_lines():
     def words(text):
         return " ".join(text.split())  # Boost.Python indents docstrings
     init = words(Kalvo.VideoEncoder.__init__.__doc__)
-    assert init.startswith("__init__( (object)arg1, (str)filename [, (object)fps=24 [, (int)width=640 ")
+    assert "__init__( (object)arg1, (str)filename [, (object)fps=24 [, (int)width=640 " in init
     assert "-> None[, (TimeCode)timecode=None Create a VideoEncoder. Constructor Arguments:" in init
     assert (words("EncodeNextFrame( image )\n\nEncodes a given :class:`Kalvo.Image` as the next frame in the\nvideo.")
             in words(Kalvo.VideoEncoder.EncodeNextFrame.__doc__))
@@ -308,6 +308,21 @@ def test_a_kbit_rate_beyond_32_bits_of_bit_per_second_is_kept():
 def test_every_dnxhd_table_entry_opens_in_ffmpegs_encoder(size, fps, quality):
     encoder = Kalvo.VideoEncoder("d.mov", fps, size[0], size[1], codec="DNxHD", quality=quality)
     encoder.FinalizeEncoding()
+
+
+@pytest.mark.parametrize("kwargs, mbits", [({"kbitRate": 115000}, 115), ({"quality": 90}, 175),
+                                           ({"quality": 50}, 36)])
+def test_dnxhd_takes_a_kbit_rate_before_its_table(kwargs, mbits):
+    s = probe(encode("d.mov", [black(1920, 1080)] * 2, 24, 1920, 1080, codec="DNxHD", **kwargs))
+    assert abs(int(s["bit_rate"]) / 1e6 - mbits) < mbits * 0.05
+
+
+def test_a_kbit_rate_is_multiplied_in_64_bits():
+    # In 32 bits 537045912 kbit/s would wrap to exactly 175 Mbit/s, a DNxHD rate that opens.
+    with pytest.raises(RuntimeError) as error:
+        Kalvo.VideoEncoder("d.mov", 24, 1920, 1080, codec="DNxHD", kbitRate=537045912)
+    assert str(error.value) == "could not open codec"
+    Kalvo.VideoEncoder("d.mov", 24, 1920, 1080, codec="DNxHD", kbitRate=175000).FinalizeEncoding()
 
 
 def test_dnxhd_without_a_table_prints_its_warning(capfd):

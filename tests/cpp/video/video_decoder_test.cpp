@@ -16,11 +16,13 @@ namespace {
 // bilinear, with the scaler's default (BT.601) matrix whatever the stream is tagged with.
 std::vector<std::string> ffmpeg_frames(const std::string& path, int width, int height) {
     const std::string raw = path + ".rgb";
-    EXPECT_TRUE(video_test::run("ffmpeg -nostdin -v error -y -i " + path + " -vf scale=in_color_matrix=bt601:flags=bilinear -f rawvideo -pix_fmt rgb24 " + raw));
+    EXPECT_TRUE(video_test::run("ffmpeg -nostdin -v error -y -i " + path +
+                                " -vf scale=in_color_matrix=bt601:flags=bilinear -f rawvideo -pix_fmt rgb24 " + raw));
     const std::string bytes = video_test::read_file(raw);
     const std::size_t frame_size = static_cast<std::size_t>(width) * height * 3;
     std::vector<std::string> frames;
-    for (std::size_t at = 0; at + frame_size <= bytes.size(); at += frame_size) frames.push_back(bytes.substr(at, frame_size));
+    for (std::size_t at = 0; at + frame_size <= bytes.size(); at += frame_size)
+        frames.push_back(bytes.substr(at, frame_size));
     return frames;
 }
 
@@ -48,7 +50,8 @@ int max_difference(const kalvo_image& image, const std::string& rgb, int width, 
 
 int ffprobe_frame_count(const std::string& path) {
     return std::atoi(video_test::output_of("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                           "stream=nb_read_frames -of csv=p=0 " + path)
+                                           "stream=nb_read_frames -of csv=p=0 " +
+                                           path)
                          .c_str());
 }
 
@@ -107,8 +110,9 @@ TEST(video_decoder, follows_size_and_pixel_format_changes) {
         const char* name;
         const char* first_args;
         const char* second_args;
-    } rows[] = {{"h264", "-c:v libx264 -bf 2 -f h264", "-c:v libx264 -bf 2 -f h264"},
-                {"mjpeg", "-c:v mjpeg -q:v 2 -pix_fmt yuvj444p -f mjpeg", "-c:v mjpeg -q:v 2 -pix_fmt yuvj420p -f mjpeg"}};
+    } rows[] = {
+        {"h264", "-c:v libx264 -bf 2 -f h264", "-c:v libx264 -bf 2 -f h264"},
+        {"mjpeg", "-c:v mjpeg -q:v 2 -pix_fmt yuvj444p -f mjpeg", "-c:v mjpeg -q:v 2 -pix_fmt yuvj420p -f mjpeg"}};
     for (const auto& r : rows) {
         const std::string name = r.name, first = "a." + name, second = "b." + name, joined = "joined." + name;
         ASSERT_TRUE(video_test::make_video(first, "96x64", 3, r.first_args)) << r.name;

@@ -80,7 +80,8 @@ TEST(video_rate_control, h264_crf_from_quality) {
         int quality;
         double crf;
     } rows[] = {{85, 51 - 4250.0 / 130}, {0, 51}, {100, 51 - 5000.0 / 130}, {130, 1}, {500, 1}, {-10, 51}};
-    for (const auto& r : rows) EXPECT_DOUBLE_EQ(video_rate_control::h264_crf_for_quality(r.quality), r.crf) << r.quality;
+    for (const auto& r : rows)
+        EXPECT_DOUBLE_EQ(video_rate_control::h264_crf_for_quality(r.quality), r.crf) << r.quality;
 }
 
 TEST(video_rate_control, fixed_quantiser_from_quality) {
@@ -166,7 +167,8 @@ TEST(timecode_rules, usable_rates_and_warnings) {
         {"01:00:00:00", fps_t(2997, 50), ""},
         {"01:00:00:00", fps_t(2997, 125),
          "Warning: Invalid fps of 23.976 for non-drop frame timecode 01:00:00:00" + non_drop_tail},
-        {"01:00:00:00", fps_t(12), "Warning: Invalid fps of 12 for non-drop frame timecode 01:00:00:00" + non_drop_tail},
+        {"01:00:00:00", fps_t(12),
+         "Warning: Invalid fps of 12 for non-drop frame timecode 01:00:00:00" + non_drop_tail},
         {"01:00:00:00", fps_t(120, 5), ""},
     };
     for (const auto& r : rows) {

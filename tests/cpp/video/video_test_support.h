@@ -68,8 +68,8 @@ inline std::string output_of(const std::string& command) {
 
 // A lavfi test pattern of the given size and frame count written with the encoder arguments.
 inline bool make_video(const std::string& path, const std::string& size, int frames, const std::string& args) {
-    return run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + size + ":rate=25 -frames:v " + std::to_string(frames) +
-               " " + args + " " + path);
+    return run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + size + ":rate=25 -frames:v " +
+               std::to_string(frames) + " " + args + " " + path);
 }
 
 }  // namespace video_test

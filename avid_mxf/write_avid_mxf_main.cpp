@@ -1,5 +1,6 @@
 #include "avid_mxf/write_avid_mxf_main.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,20 @@ int read_int_in_range(const char* text, int low, int high, int* value)
     return sscanf(text, "%d", value) == 1 && *value >= low && *value <= high;
 }
 
+// A number of an option with its two complaints: no number, or one out of [low, high].
+int read_int_option(const char* programName, const char* option, const char* text, int low, int high, int* value)
+{
+    if (sscanf(text, "%d", value) != 1) {
+        complain(programName, "Failed to read %s integer value '%s'\n", option, text);
+        return 0;
+    }
+    if (*value < low || *value > high) {
+        complain(programName, "Invalid %s value '%s'\n", option, text);
+        return 0;
+    }
+    return 1;
+}
+
 // The argument pass: 1 to go on, 0 to return 0 (help), -1 to return 1.
 int parse_arguments(int argc, const char* const argv[], Options* options, InputTable* table)
 {
@@ -319,14 +334,7 @@ int parse_arguments(int argc, const char* const argv[], Options* options, InputT
                 return -1;
             }
             int size;
-            if (sscanf(argv[i + 1], "%d", &size) != 1) {
-                complain(programName, "Failed to read --imx-size integer value '%s'\n", argv[i + 1]);
-                return -1;
-            }
-            if (size <= 0) {
-                complain(programName, "Invalid --imx-size value '%s'\n", argv[i + 1]);
-                return -1;
-            }
+            if (!read_int_option(programName, arg, argv[i + 1], 1, INT_MAX, &size)) return -1;
             last->essenceInfo.imxFrameSize = (uint32_t)size;
             ++i;
         } else if (strcmp(arg, "--height") == 0) {
@@ -347,14 +355,7 @@ int parse_arguments(int argc, const char* const argv[], Options* options, InputT
                 return -1;
             }
             int bits;
-            if (sscanf(argv[i + 1], "%d", &bits) != 1) {
-                complain(programName, "Failed to read --bps integer value '%s'\n", argv[i + 1]);
-                return -1;
-            }
-            if (bits < 1 || bits > 32) {
-                complain(programName, "Invalid --bps value '%s'\n", argv[i + 1]);
-                return -1;
-            }
+            if (!read_int_option(programName, arg, argv[i + 1], 1, 32, &bits)) return -1;
             last->essenceInfo.pcmBitsPerSample = (uint32_t)bits;
             ++i;
         } else if (strcmp(arg, "--locked") == 0 || strcmp(arg, "--ref") == 0 || strcmp(arg, "--dial-norm") == 0 ||

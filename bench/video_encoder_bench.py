@@ -2,7 +2,6 @@
 VideoEncoder from loaded Images, the ffmpeg CLI from raw RGB frames, and PyAV from RGB arrays;
 prints the times and their ratios. Usage: video_encoder_bench.py [repeats]"""
 import contextlib
-import copy
 import gc
 import os
 import shutil
@@ -14,7 +13,7 @@ import av
 import av.logging
 import numpy
 
-import Kalvo
+from encoder_bench_frames import encode_images, ffmpeg_raw_input, make_frames, quiet_output
 from oiio_timing import median_time
 
 WIDTH, HEIGHT, FPS, FRAMES, DISTINCT = 1920, 1080, 24, 100, 10
@@ -48,28 +47,14 @@ def main():
     try:
         os.chdir(folder)
         # Moving test pictures with grain, so that the encoder has real work.
-        source = "testsrc2=size=%dx%d:rate=%d" % (WIDTH, HEIGHT, FPS)
-        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", source,
-                        "-vf", "noise=alls=12:allf=t", "-frames:v", str(DISTINCT), "src%02d.png"], check=True)
-        names = ["src%02d.png" % i for i in range(1, DISTINCT + 1)]
-        subprocess.run(["ffmpeg", "-v", "error", "-i", "src%02d.png", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                        "frames.rgb"], check=True)
+        images = make_frames(WIDTH, HEIGHT, FPS, DISTINCT)
         raw = numpy.fromfile("frames.rgb", dtype=numpy.uint8).reshape(DISTINCT, HEIGHT, WIDTH, 3)
-        images = []
-        for name in names:
-            image = Kalvo.Image.ReadFromFile(name)
-            copy.deepcopy(image)  # loads the pixels before the clock starts
-            images.append(image)
 
         def kalvo():
-            encoder = Kalvo.VideoEncoder("kalvo.mov", FPS, WIDTH, HEIGHT, codec="H264", quality=QUALITY)
-            for i in range(FRAMES):
-                encoder.EncodeNextFrame(images[i % DISTINCT])
-            encoder.FinalizeEncoding()
+            encode_images("kalvo.mov", FPS, WIDTH, HEIGHT, images, FRAMES, codec="H264", quality=QUALITY)
 
-        ffmpeg_args = ["ffmpeg", "-v", "error", "-y", "-stream_loop", str(FRAMES // DISTINCT - 1), "-f", "rawvideo",
-                       "-pix_fmt", "rgb24", "-s", "%dx%d" % (WIDTH, HEIGHT), "-r", str(FPS), "-i", "frames.rgb",
-                       "-vf", "scale=out_range=full:out_color_matrix=bt709", "-c:v", "libx264", "-pix_fmt", "yuv420p"]
+        ffmpeg_args = ffmpeg_raw_input(WIDTH, HEIGHT, FPS, FRAMES // DISTINCT) + [
+            "-vf", "scale=out_range=full:out_color_matrix=bt709", "-c:v", "libx264", "-pix_fmt", "yuv420p"]
         for key, value in X264:
             ffmpeg_args += ["-" + key, value]
         ffmpeg_args.append("ffmpeg.mov")
@@ -89,19 +74,11 @@ def main():
                 for packet in stream.encode():
                     output.mux(packet)
 
-        # Kalvo's standard output carries FFmpeg's stream description: keep it out of the figures.
-        with open(os.devnull, "w") as quiet:
-            saved = os.dup(1), os.dup(2)
-            os.dup2(quiet.fileno(), 1)
-            os.dup2(quiet.fileno(), 2)
-            try:
-                times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
-                         "ffmpeg CLI": median_time(ffmpeg, repeats),
-                         "PyAV": median_time(pyav, repeats)}
-                gc.collect()  # PyAV's encoders print their statistics when they are freed
-            finally:
-                os.dup2(saved[0], 1)
-                os.dup2(saved[1], 2)
+        with quiet_output():
+            times = {"Kalvo VideoEncoder": median_time(kalvo, repeats),
+                     "ffmpeg CLI": median_time(ffmpeg, repeats),
+                     "PyAV": median_time(pyav, repeats)}
+            gc.collect()  # PyAV's encoders print their statistics when they are freed
 
         print("H.264, %d frames of %dx%d at %d fps (%d distinct frames cycled), median of %d runs"
               % (FRAMES, WIDTH, HEIGHT, FPS, DISTINCT, repeats))

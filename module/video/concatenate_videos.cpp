@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "avid_mxf/avid_essence_from_file.h"
 #include "base/paths.h"
 #include "module/video/concat_list_file.h"
 #include "module/video/delete_file_on_scope_exit.h"
@@ -15,19 +16,9 @@
 #include "module/video/scoped_av_dictionary.h"
 #include "module/video/temporary_file_name.h"
 #include "module/video/valid_fps.h"
+#include "module/video/write_mxf.h"
 
 namespace {
-
-// The OP-Atom MXF writer and its essence reader are not part of this build yet: the MXF mode
-// stops at its first use of them.
-const char* const mxf_missing =
-    "ConcatenateVideoFiles: MXF output is not available: this build has no OP-Atom MXF writer";
-
-int avid_essence_type_of(const std::string&) { throw std::runtime_error(mxf_missing); }
-
-void write_mxf_from_dnxhd(int, int, std::pair<int, int>, int, const std::string&, const std::string&) {
-    throw std::runtime_error(mxf_missing);
-}
 
 // The inputs as the message of a read error names them: the demuxer does not tell which of its
 // files failed.
@@ -103,7 +94,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
     delete_file_on_scope_exit list_file(list_name);
     std::ofstream list(list_name);
     if (!list) throw std::runtime_error("Failed to create temporary concatenation file ");
-    int common_essence = 0;
+    AvidEssenceType common_essence = AVID_ESSENCE_UNKNOWN;
     if (inputs.size() < 2) throw std::runtime_error("The inputFiles list must contain at least two paths");
     for (const auto& input : inputs) {
         if (!input) throw std::runtime_error("Each path in the inputFiles list must be a string");
@@ -116,7 +107,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
             throw std::runtime_error("The output file cannot be one of the input files: " + *input);
         write_video_concat_info(list, *input, list_name);
         if (mxf_mode) {
-            const int essence = avid_essence_type_of(*input);
+            const AvidEssenceType essence = get_avid_essence_from_file(*input);
             if (&input == &inputs.front()) common_essence = essence;
             if (essence != common_essence)
                 throw std::runtime_error(
@@ -203,5 +194,7 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
     }
     if (av_write_trailer(out.context) < 0)
         throw std::runtime_error("Error writing trailer to output file: " + output_path);
-    if (mxf_mode) write_mxf_from_dnxhd(width, height, fps, common_essence, output_path, output);
+    if (mxf_mode)
+        write_mxf(width, height, boost::rational<int>(fps.first, fps.second), boost::none, boost::none, boost::none,
+                  common_essence, output_path, output);
 }

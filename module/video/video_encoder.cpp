@@ -168,6 +168,8 @@ video_encoder::output_stream video_encoder::add_video_stream(AVFormatContext* fo
     if (codec_id == AV_CODEC_ID_MJPEG || codec_id == AV_CODEC_ID_MPEG4)
         c->bit_rate_tolerance = std::max(c->bit_rate_tolerance, video_rate_control::bits_per_frame(c->bit_rate, m_fps));
     if (codec_id == AV_CODEC_ID_H264) set_h264_settings(c, m_fps);
+    // FFmpeg's DNxHD encoder runs one thread unless asked for its slice threads (0: automatic).
+    if (codec_id == AV_CODEC_ID_DNXHD) c->thread_count = 0;
     // The scaler writes the range the stream is flagged with.
     m_scaler_format = c->pix_fmt == AV_PIX_FMT_YUV420P && c->color_range == AVCOL_RANGE_JPEG ? AV_PIX_FMT_YUVJ420P
                                                                                              : c->pix_fmt;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "module/image/kalvo_image.h"
-#include "module/video/encoder_mxf_output.h"
+#include "module/video/write_mxf.h"
 #include "module/video/ffmpeg_error.h"
 #include "module/video/ffmpeg_headers.h"
 #include "module/video/ffmpeg_holders.h"
@@ -146,7 +146,7 @@ void video_encoder::finalize_encoding() {
     close();
     if (m_mxf_mode && !m_finalized) {
         m_finalized = true;
-        write_encoder_mxf_file(m_width, m_height, m_fps, m_kbit_rate, m_quality, m_timecode, m_output_file_name,
-                               m_output_path);
+        write_mxf(m_width, m_height, m_fps, m_kbit_rate, m_quality, m_timecode, boost::none, m_output_file_name,
+                  m_output_path);
     }
 }

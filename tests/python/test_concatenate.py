@@ -78,8 +78,7 @@ def test_argument_errors(tmp_path):
          "Paths in the inputFiles list cannot hold a line break: two\nlines.mov"),
         ("carriage return", [a, "two\rlines.mov"], "x.mov",
          "Paths in the inputFiles list cannot hold a line break: two\rlines.mov"),
-        ("mxf writer", ["a.mxf", "b.mxf"], "x.mxf",
-         "ConcatenateVideoFiles: MXF output is not available: this build has no OP-Atom MXF writer"),
+        ("mxf input missing", ["a.mxf", "b.mxf"], "x.mxf", "Failed to read essence info from file: a.mxf"),
     ]
     for name, inputs, output, message in cases:
         with pytest.raises(RuntimeError) as error:

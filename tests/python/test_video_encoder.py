@@ -400,17 +400,16 @@ def test_a_full_disk_makes_finalize_raise():
     encoder.FinalizeEncoding()
 
 
-def test_an_mxf_output_writes_its_raw_dnxhd_file_then_refuses_until_the_mxf_writer_exists():
+def test_an_mxf_output_writes_its_raw_dnxhd_file_then_the_mxf_file():
     encoder = Kalvo.VideoEncoder("clip.mxf", 24, 1280, 720, codec="dnxhd")
     temporary = [n for n in os.listdir(".") if n.endswith(".dnxhd")]
     assert len(temporary) == 1 and len(temporary[0]) == len("Kalvo-0000-0000-0000-0000.dnxhd")
     assert temporary[0].startswith("Kalvo-")
-    with pytest.raises(RuntimeError) as error:
-        encoder.FinalizeEncoding()
-    assert "clip.mxf" in str(error.value) and "MXF writer is not available" in str(error.value)
+    encoder.FinalizeEncoding()
+    assert sorted(os.listdir(".")) == sorted(["clip.mxf"] + temporary)
     encoder.FinalizeEncoding()
     del encoder
-    assert os.listdir(".") == []
+    assert os.listdir(".") == ["clip.mxf"]
 
 
 # --- read back by the module's own decoder ----------------------------------------------------

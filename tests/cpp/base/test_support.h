@@ -9,11 +9,12 @@
 
 namespace base_test {
 
-// A fresh directory under the system temporary folder, removed with everything in it.
+// A fresh directory under the system temporary folder, removed with everything in it; its name
+// starts with prefix.
 class temp_dir {
 public:
-    temp_dir()
-        : m_path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-base-%%%%-%%%%")) {
+    explicit temp_dir(const std::string& prefix = "kalvo-base-")
+        : m_path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path(prefix + "%%%%-%%%%")) {
         boost::filesystem::create_directories(m_path);
     }
     ~temp_dir() {

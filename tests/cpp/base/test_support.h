@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale>
+#include <stdexcept>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -85,5 +86,16 @@ private:
 
 // Creates an empty file.
 void touch(const std::string& path);
+
+// Message of the std::runtime_error that f throws, or "no error".
+template <class F>
+std::string error_of(F f) {
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 }  // namespace base_test

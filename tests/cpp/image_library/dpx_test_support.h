@@ -45,15 +45,7 @@ inline int run(const std::string& command, std::string* output = nullptr) {
     return pclose(pipe);
 }
 
-// The message of the runtime error that f throws, or "no error".
-inline std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using base_test::error_of;
 
 inline std::string quoted(const boost::filesystem::path& p) { return "'" + p.native() + "'"; }
 

@@ -94,6 +94,20 @@ int write_partition_pack(MXFFile* mxfFile, const MXFPartition* partition) {
     return 1;
 }
 
+// The header and index marks: the start position, then the bytes written since it.
+int mark_start(MXFFile* mxfFile, int64_t* markInPos) {
+    *markInPos = mxf_file_tell(mxfFile);
+    CHK_ORET(*markInPos >= 0);
+    return 1;
+}
+
+int mark_end(MXFFile* mxfFile, int64_t markInPos, uint64_t* byteCount) {
+    int64_t pos = mxf_file_tell(mxfFile);
+    CHK_ORET(markInPos >= 0 && pos >= markInPos);
+    *byteCount = static_cast<uint64_t>(pos - markInPos);
+    return 1;
+}
+
 }  // namespace
 
 int mxf_create_file_partitions(MXFFilePartitions** partitions) {
@@ -306,29 +320,19 @@ int mxf_fill_to_kag(MXFFile* mxfFile, MXFPartition* partition) {
 }
 
 int mxf_mark_header_start(MXFFile* mxfFile, MXFPartition* partition) {
-    partition->headerMarkInPos = mxf_file_tell(mxfFile);
-    CHK_ORET(partition->headerMarkInPos >= 0);
-    return 1;
+    return mark_start(mxfFile, &partition->headerMarkInPos);
 }
 
 int mxf_mark_header_end(MXFFile* mxfFile, MXFPartition* partition) {
-    int64_t pos = mxf_file_tell(mxfFile);
-    CHK_ORET(partition->headerMarkInPos >= 0 && pos >= partition->headerMarkInPos);
-    partition->headerByteCount = static_cast<uint64_t>(pos - partition->headerMarkInPos);
-    return 1;
+    return mark_end(mxfFile, partition->headerMarkInPos, &partition->headerByteCount);
 }
 
 int mxf_mark_index_start(MXFFile* mxfFile, MXFPartition* partition) {
-    partition->indexMarkInPos = mxf_file_tell(mxfFile);
-    CHK_ORET(partition->indexMarkInPos >= 0);
-    return 1;
+    return mark_start(mxfFile, &partition->indexMarkInPos);
 }
 
 int mxf_mark_index_end(MXFFile* mxfFile, MXFPartition* partition) {
-    int64_t pos = mxf_file_tell(mxfFile);
-    CHK_ORET(partition->indexMarkInPos >= 0 && pos >= partition->indexMarkInPos);
-    partition->indexByteCount = static_cast<uint64_t>(pos - partition->indexMarkInPos);
-    return 1;
+    return mark_end(mxfFile, partition->indexMarkInPos, &partition->indexByteCount);
 }
 
 int mxf_write_rip(MXFFile* mxfFile, MXFFilePartitions* partitions) {

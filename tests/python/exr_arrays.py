@@ -1,5 +1,6 @@
 """Pixels in and out of Kalvo images through uncompressed scan-line OpenEXR files made and read
-byte by byte, so tests can set and check every sample exactly."""
+byte by byte, so tests can set and check every sample exactly. The one place of the tests that knows
+the file's byte layout: header attributes, channel list, offset table and chunks."""
 import copy
 import itertools
 import struct
@@ -10,8 +11,9 @@ import Kalvo
 
 _names = itertools.count()
 
-# OpenEXR pixel type numbers and their numpy element types.
-_CODES = {"uint": 0, "half": 1, "float": 2}
+# OpenEXR pixel type numbers, their names and their numpy element types.
+TYPE_NAMES = ("uint", "half", "float")
+_CODES = {name: code for code, name in enumerate(TYPE_NAMES)}
 _TYPES = {0: np.dtype("<u4"), 1: np.dtype("<f2"), 2: np.dtype("<f4")}
 
 
@@ -26,7 +28,7 @@ def write_exr(path, planes, data_window=None, display_window=None, types=None):
     types = types or {}
     names = sorted(planes)
     codes = {n: _CODES[types.get(n, "float")] for n in names}
-    arrays = {n: np.asarray(planes[n], dtype=np.float64).astype(_TYPES[codes[n]]) for n in names}
+    arrays = {n: _stored(planes[n], _TYPES[codes[n]]) for n in names}
     height, width = arrays[names[0]].shape
     data_window = data_window or (0, 0, width - 1, height - 1)
     display_window = display_window or data_window
@@ -53,11 +55,24 @@ def write_exr(path, planes, data_window=None, display_window=None, types=None):
         f.write(header + struct.pack("<%dQ" % len(offsets), *offsets) + b"".join(chunks))
 
 
-def read_exr(path):
-    """(planes, data window, display window) of an uncompressed scan-line file; planes as above, as
-    float64 arrays."""
-    with open(path, "rb") as f:
-        raw = f.read()
+def _stored(plane, dtype):
+    # An array already of the stored type is written as it is, so every bit (NaN payloads too) stays.
+    if isinstance(plane, np.ndarray) and plane.dtype == dtype:
+        return np.ascontiguousarray(plane)
+    return np.asarray(plane, dtype=np.float64).astype(dtype)
+
+
+def write_plain_exr(path, data_window, display_window, channels, value):
+    """An uncompressed scan-line OpenEXR file made byte by byte. channels maps each name to "uint",
+    "half" or "float"; every sample holds value(x, y), in file coordinates, in its stored type."""
+    xmin, ymin, xmax, ymax = data_window
+    samples = [[value(x, y) for x in range(xmin, xmax + 1)] for y in range(ymin, ymax + 1)]
+    write_exr(path, {name: samples for name in channels}, data_window, display_window, channels)
+
+
+def read_exr_header(raw):
+    """(channels as [(name, "uint", "half" or "float")] in file order, data window, display window,
+    position of the offset table) of the bytes of an uncompressed scan-line file."""
     at, attributes = 8, {}
     while raw[at] != 0:
         name_end = raw.index(b"\0", at)
@@ -69,20 +84,38 @@ def read_exr(path):
     channels, c = [], attributes["channels"]
     while c[0] != 0:
         end = c.index(b"\0")
-        channels.append((c[:end].decode(), _TYPES[struct.unpack_from("<i", c, end + 1)[0]]))
+        channels.append((c[:end].decode(), TYPE_NAMES[struct.unpack_from("<i", c, end + 1)[0]]))
         c = c[end + 17:]
     data_window = struct.unpack("<4i", attributes["dataWindow"])
     display_window = struct.unpack("<4i", attributes["displayWindow"])
+    return channels, data_window, display_window, at + 1
+
+
+def read_exr_samples(path):
+    """(channels as read_exr_header gives them, planes, data window, display window) of an uncompressed
+    scan-line file; each plane a 2-D array of its stored type (uint32, float16 or float32), rows from
+    the top of the data window down."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    channels, data_window, display_window, at = read_exr_header(raw)
     width, height = data_window[2] - data_window[0] + 1, data_window[3] - data_window[1] + 1
-    planes = {n: np.zeros((height, width)) for n, _ in channels}
-    offsets = struct.unpack_from("<%dQ" % height, raw, at + 1)
+    dtypes = {n: _TYPES[_CODES[t]] for n, t in channels}
+    planes = {n: np.zeros((height, width), dtypes[n]) for n, _ in channels}
+    offsets = struct.unpack_from("<%dQ" % height, raw, at)
     for offset in offsets:
         y = struct.unpack_from("<i", raw, offset)[0]
         at = offset + 8
-        for name, dtype in channels:
-            planes[name][y - data_window[1]] = np.frombuffer(raw, dtype, width, at)
-            at += width * dtype.itemsize
-    return planes, data_window, display_window
+        for name, _ in channels:
+            planes[name][y - data_window[1]] = np.frombuffer(raw, dtypes[name], width, at)
+            at += width * dtypes[name].itemsize
+    return channels, planes, data_window, display_window
+
+
+def read_exr(path):
+    """(planes, data window, display window) of an uncompressed scan-line file; planes as above, as
+    float64 arrays."""
+    _, planes, data_window, display_window = read_exr_samples(path)
+    return {n: p.astype(np.float64) for n, p in planes.items()}, data_window, display_window
 
 
 def image_of(folder, planes, data_window=None, display_window=None):

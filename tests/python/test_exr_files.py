@@ -6,7 +6,7 @@ import tempfile
 import pytest
 
 import Kalvo
-from exr_arrays import write_exr
+from exr_arrays import write_plain_exr
 
 
 @pytest.fixture
@@ -27,14 +27,6 @@ def exrheader(path):
 def exrinfo(path):
     # exrinfo's exit status is not reliable (it varies from run to run on a good file): read its output only.
     return subprocess.run(["exrinfo", path], capture_output=True, text=True).stdout
-
-
-def write_plain_exr(path, data_window, display_window, channels, value):
-    """An uncompressed scan-line OpenEXR file made byte by byte. channels maps each name to "uint",
-    "half" or "float"; every sample holds value(x, y), in file coordinates, in its stored type."""
-    xmin, ymin, xmax, ymax = data_window
-    samples = [[value(x, y) for x in range(xmin, xmax + 1)] for y in range(ymin, ymax + 1)]
-    write_exr(path, {name: samples for name in channels}, data_window, display_window, channels)
 
 
 def info_of(compression="default", tile_size=None, quality=None, timecode=None):

@@ -1,12 +1,11 @@
 import copy
 import os
-import struct
 
 import pytest
 from PIL import Image as PILImage
 
 import Kalvo
-from test_exr_files import write_plain_exr
+from exr_arrays import read_exr_samples, write_plain_exr
 
 DIMENSIONS_ERROR = ("TileAssembler.AssembleToFile() Error: The dimensions for the final image has not been set. "
                     "Please set the dimensions of the final image by calling TileAssembler.SetSize().")
@@ -18,31 +17,8 @@ RGBA = ["R", "G", "B", "A"]
 
 def read_plain_exr(path):
     """(data window, {channel: type}, {channel: rows of samples}) of an uncompressed scan-line OpenEXR file."""
-    data = open(path, "rb").read()
-    at, attributes = 8, {}
-    while data[at] != 0:
-        name_end = data.index(b"\0", at)
-        type_end = data.index(b"\0", name_end + 1)
-        (size,) = struct.unpack_from("<i", data, type_end + 1)
-        attributes[data[at:name_end].decode()] = data[type_end + 5:type_end + 5 + size]
-        at = type_end + 5 + size
-    assert attributes["compression"] == b"\0"
-    types, chlist = {}, attributes["channels"]
-    while chlist[0] != 0:
-        name_end = chlist.index(b"\0")
-        types[chlist[:name_end].decode()] = ["uint", "half", "float"][struct.unpack_from("<i", chlist, name_end + 1)[0]]
-        chlist = chlist[name_end + 17:]
-    window = struct.unpack("<4i", attributes["dataWindow"])
-    width, height = window[2] - window[0] + 1, window[3] - window[1] + 1
-    codes, sizes = {"uint": "I", "half": "e", "float": "f"}, {"uint": 4, "half": 2, "float": 4}
-    at += 1 + 8 * height
-    planes = {name: [] for name in types}
-    for _ in range(height):
-        at += 8
-        for name in sorted(types):
-            planes[name].append(list(struct.unpack_from("<%d%s" % (width, codes[types[name]]), data, at)))
-            at += width * sizes[types[name]]
-    return window, types, planes
+    channels, planes, window, _ = read_exr_samples(path)
+    return window, dict(channels), {name: plane.tolist() for name, plane in planes.items()}
 
 
 def exr_tile(folder, name, channels, offset, data=(0, 0, 5, 4), display=(0, 0, 5, 4)):

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tests/cpp/avid_mxf/mxf/mxf_writer.h"
+
 namespace info_fixture {
 
 namespace {
@@ -171,18 +173,7 @@ int build_header(MXFHeaderMetadata* hm, const clip& c) {
     return 1;
 }
 
-struct writer {
-    MXFFile* file = nullptr;
-    MXFDataModel* dataModel = nullptr;
-    MXFHeaderMetadata* headerMetadata = nullptr;
-    MXFFilePartitions* partitions = nullptr;
-    ~writer() {
-        mxf_free_file_partitions(&partitions);
-        mxf_free_header_metadata(&headerMetadata);
-        mxf_free_data_model(&dataModel);
-        mxf_file_close(&file);
-    }
-};
+using mxf_test::writer;
 
 int write(writer& w, const std::string& path, const clip& c) {
     MXFPartition* header;

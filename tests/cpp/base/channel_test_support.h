@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "base/channel_data_types.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace channel_test {
 
-// Message of the std::runtime_error that f throws, or "no error".
-template <class F>
-std::string error_of(F f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using base_test::error_of;
 
 // Bytes of a packed array of T.
 template <class T>

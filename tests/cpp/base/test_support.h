@@ -3,17 +3,19 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale>
+#include <stdexcept>
 #include <string>
 
 #include <boost/filesystem.hpp>
 
 namespace base_test {
 
-// A fresh directory under the system temporary folder, removed with everything in it.
+// A fresh directory under the system temporary folder, removed with everything in it; its name
+// starts with prefix.
 class temp_dir {
 public:
-    temp_dir()
-        : m_path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-base-%%%%-%%%%")) {
+    explicit temp_dir(const std::string& prefix = "kalvo-base-")
+        : m_path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path(prefix + "%%%%-%%%%")) {
         boost::filesystem::create_directories(m_path);
     }
     ~temp_dir() {
@@ -84,5 +86,16 @@ private:
 
 // Creates an empty file.
 void touch(const std::string& path);
+
+// Message of the std::runtime_error that f throws, or "no error".
+template <class F>
+std::string error_of(F f) {
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 }  // namespace base_test

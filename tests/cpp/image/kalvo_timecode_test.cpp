@@ -4,6 +4,7 @@
 #include <string>
 
 #include "module/image/kalvo_timecode.h"
+#include "tests/cpp/base/test_support.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ const std::string value_error =
     "Kalvo.TimeCode() Error: Invalid value for timecode. The parameters must be set to an int value in the "
     "following ranges: hours in [0..23], minutes in [0..59], seconds in [0..59] and frame in [0..59]. Got ";
 
-template <typename F>
-std::string error_of(F make) {
-    try {
-        make();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using base_test::error_of;
 
 }  // namespace
 

@@ -12,26 +12,15 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "tests/cpp/base/test_support.h"
+
 namespace dpx_test {
 
-// A fresh directory under the system temp folder, removed with everything in it.
-class temp_dir {
+// The base tests' temporary folder; a name in it is a path here.
+class temp_dir : public base_test::temp_dir {
 public:
-    temp_dir()
-        : path_(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-dpx-%%%%-%%%%")) {
-        boost::filesystem::create_directories(path_);
-    }
-    ~temp_dir() {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(path_, ignored);
-    }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    boost::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    const boost::filesystem::path& path() const { return path_; }
-
-private:
-    boost::filesystem::path path_;
+    temp_dir() : base_test::temp_dir("kalvo-dpx-") {}
+    boost::filesystem::path operator/(const std::string& name) const { return path() / name; }
 };
 
 inline std::vector<uint8_t> read_bytes(const boost::filesystem::path& p) {
@@ -56,15 +45,7 @@ inline int run(const std::string& command, std::string* output = nullptr) {
     return pclose(pipe);
 }
 
-// The message of the runtime error that f throws, or "no error".
-inline std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using base_test::error_of;
 
 inline std::string quoted(const boost::filesystem::path& p) { return "'" + p.native() + "'"; }
 

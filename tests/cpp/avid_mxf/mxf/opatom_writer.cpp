@@ -1,6 +1,7 @@
 #include "opatom_writer.h"
 
 #include "avid_mxf/mxf/mxf.h"
+#include "mxf_writer.h"
 
 namespace mxf_test {
 
@@ -204,23 +205,6 @@ int build_header(MXFHeaderMetadata* hm, uint32_t frameSize, int64_t startTimecod
     CHK_ORET(mxf_set_utf16string_item(ident, &MXF_ITEM_K(Identification, Platform), mxf_get_platform_wstring()));
     return 1;
 }
-
-struct writer {
-    MXFFile* file = nullptr;
-    MXFDataModel* dataModel = nullptr;
-    MXFHeaderMetadata* headerMetadata = nullptr;
-    MXFFilePartitions* partitions = nullptr;
-    MXFEssenceElement* element = nullptr;
-    MXFIndexTableSegment* segment = nullptr;
-    ~writer() {
-        mxf_free_index_table_segment(&segment);
-        mxf_close_essence_element(&element);
-        mxf_free_file_partitions(&partitions);
-        mxf_free_header_metadata(&headerMetadata);
-        mxf_free_data_model(&dataModel);
-        mxf_file_close(&file);
-    }
-};
 
 int write_file(writer& w, const std::string& path, const std::vector<uint8_t>& frames, uint32_t frameSize,
                int64_t startTimecode, opatom_layout* layout) {

@@ -29,9 +29,8 @@ boost::shared_ptr<kalvo_image> create_annotation(const std::wstring& text, py_ka
 }
 
 const char* const create_annotation_doc =
-    "Returns a new RGBA image holding the text, rendered with the\n"
-    "settings of textInfo.\n\n"
-    "The text may hold several lines separated by line feeds. The image\n"
+    "Returns a new image consisting of the specified text.\n\n"
+    "The image is RGBA, rendered with the settings of textInfo. The text may hold several lines separated by line feeds. The image\n"
     "is as wide as the widest line plus a margin of math.ceil(0.16 *\n"
     "PointSize) pixels on each side against glyph overhang, and as high as\n"
     "the line height times the line count; the padding (a fraction of the\n"
@@ -49,7 +48,7 @@ const char* const create_annotation_doc =
     "    print caption.width, info.FontMetric.TextWidth\n";
 
 const char* const crop_doc =
-    "Crops the image to a rectangle.\n\n"
+    "Crops the image to the given bounds.\n\n"
     "The bounds are in pixels from the bottom-left corner of the image,\n"
     "left and bottom inclusive, right and top exclusive; the rectangle is\n"
     "clamped to the image. The pixels are not loaded.\n\n"
@@ -65,7 +64,7 @@ const char* const crop_doc =
     "    print image.width, image.height\n";
 
 const char* const resize_doc =
-    "Resizes the image to a new frame size.\n\n"
+    "Resizes the image to the given size.\n\n"
     "The top-left corner of the frame stays where it is. The type says how\n"
     "the picture fits the new frame:\n\n"
     "- 'none': not scaled, centred in the new frame.\n"
@@ -90,7 +89,8 @@ const char* const resize_doc =
     "    print image.width, image.height\n";
 
 const char* const copy_doc =
-    "Copies the pixels of another image into this one.\n\n"
+    "Copy the other image onto self, with the specified offset\n"
+    "applied to the bottom left corner of image.\n\n"
     "The bottom-left corner of the other image lands left pixels right of\n"
     "and bottom pixels above the bottom-left corner of this image; nothing\n"
     "is blended. What falls outside this image's frame is dropped.\n\n"
@@ -101,6 +101,7 @@ const char* const copy_doc =
     "    (the default) for every channel; then both images must have the\n"
     "    same channels.\n"
     ":returns: None\n\n"
+    ".. versionadded:: 1.1\n\n"
     "Example::\n\n"
     "    import Kalvo\n"
     "    image = Kalvo.Image.CreateImage(1920, 1080)\n"
@@ -122,7 +123,8 @@ const char* const copy_doc =
     "    logo = Kalvo.Image.CreateImage(100, 50)\n"
 
 const char* const composite_doc =
-    "Composites another image onto this one at a relative position.\n\n"
+    "Composites an image with the current image at the given location\n"
+    "using the specified compositing operation.\n\n"
     "The bottom-left corner of the other image lands at the position; the\n"
     "image's data window grows to hold it and what falls outside the\n"
     "frame is dropped.\n\n"
@@ -136,7 +138,9 @@ const char* const composite_doc =
     "    print image.width\n";
 
 const char* const composite_with_anchor_doc =
-    "Composites another image onto this one, aligned by an anchor.\n\n"
+    "Composites an image with the current image using the specified\n"
+    "positional anchor to determine the location of the image being\n"
+    "composited.\n\n"
     "The two frames are aligned at the anchor's edge or centre: NorthWest\n"
     "puts the top-left corners together, Center the centres, SouthEast the\n"
     "bottom-right corners.\n\n"
@@ -148,8 +152,8 @@ const char* const composite_with_anchor_doc =
     "    print image.width\n";
 
 const char* const composite_with_position_and_anchor_doc =
-    "Composites another image onto this one with its anchor point at a\n"
-    "relative position.\n\n"
+    "Composites an image with the current image at the given location\n"
+    "using the specified compositing operation and positional anchor.\n\n"
     "The anchor names the point of the other image (a corner, the middle\n"
     "of an edge or the centre) that lands at the position.\n\n"
     ":param image: the Kalvo.Image to composite.\n"
@@ -165,8 +169,10 @@ const char* const composite_with_position_and_anchor_doc =
 const char* const composite_with_gravity_doc =
     ".. deprecated:: beta14\n"
     "    Please use :meth:`Kalvo.Image.CompositeWithAnchor` instead.\n\n"
-    "Composites another image onto this one, aligned by a gravity; the\n"
-    "same as CompositeWithAnchor with the anchor of the same name.\n\n"
+    "Composites an image with the current image using the specified\n"
+    "positional gravity to determine the location of the image being\n"
+    "composited.\n\n"
+    "The same as CompositeWithAnchor with the anchor of the same name.\n\n"
     ":param image: the Kalvo.Image to composite.\n"
     ":param gravity: a Kalvo.PositionalGravity value.\n" KALVO_OPERATION_PARAM
     ":returns: None\n";
@@ -174,9 +180,11 @@ const char* const composite_with_gravity_doc =
 const char* const composite_with_position_and_gravity_doc =
     ".. deprecated:: beta14\n"
     "    Please use :meth:`Kalvo.Image.CompositeWithPositionAndAnchor` instead.\n\n"
-    "Composites another image onto this one with its gravity point at a\n"
-    "relative position; the same as CompositeWithPositionAndAnchor with the\n"
-    "anchor of the same name.\n\n"
+    "Composites an image with the current image at the given location\n"
+    "using the specified compositing operation and positional\n"
+    "gravity.\n\n"
+    "The same as CompositeWithPositionAndAnchor with the anchor of the\n"
+    "same name.\n\n"
     ":param image: the Kalvo.Image to composite.\n"
     ":param x: the position from the left edge, a fraction of the width.\n"
     ":param y: the position from the bottom edge, a fraction of the\n"

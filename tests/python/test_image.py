@@ -278,6 +278,37 @@ def test_docstrings():
         ("__ne__", "Test for inequality (contents not identical)", None),
         ("WriteToFile", "Writes the image to a file on disk.", ".. versionchanged:: 1.1"),
         ("HasChannel", "Determine whether a channel exists in the image.", ".. versionadded:: 1.1"),
+        ("CreateAnnotation", "Returns a new image consisting of the specified text.", None),
+        ("Anaglyph", "Returns an anaglyph of the specified type created from the two\nleft/right input images.", None),
+        ("Crop", "Crops the image to the given bounds.", None),
+        ("Resize", "Resizes the image to the given size.", None),
+        ("Copy", "Copy the other image onto self, with the specified offset\napplied to the bottom left corner of "
+                 "image.", ".. versionadded:: 1.1"),
+        ("Composite", "Composites an image with the current image at the given location\nusing the specified "
+                      "compositing operation.", None),
+        ("CompositeWithAnchor", "Composites an image with the current image using the specified\npositional anchor "
+                                "to determine the location of the image being\ncomposited.", None),
+        ("CompositeWithPositionAndAnchor", "Composites an image with the current image at the given location\nusing "
+                                           "the specified compositing operation and positional anchor.", None),
+        ("CompositeWithGravity", "Composites an image with the current image using the specified\npositional "
+                                 "gravity to determine the location of the image being\ncomposited.",
+         ".. deprecated:: beta14"),
+        ("CompositeWithPositionAndGravity", "Composites an image with the current image at the given location\n"
+                                            "using the specified compositing operation and positional\ngravity.",
+         ".. deprecated:: beta14"),
+        ("SetChannel", "Set the channel to the given value.", None),
+        ("RemoveChannel", "Remove an existing channel from the image.", ".. versionadded:: 1.1"),
+        ("RenameChannel", "Rename the existing specified channel in the image.", ".. versionadded:: 1.1"),
+        ("GetChannelNames", "Get a list of all the channels in the image.", ".. versionadded:: 1.1"),
+        ("SetToColor", "Set the image to the given color.", None),
+        ("GetFileChannelMap", "Return a dictionary representing the image's file channel map.",
+         ".. versionadded:: 1.5"),
+        ("SetFileChannelMap", "Set the image's file channel map using a dictionary.", ".. versionadded:: 1.5"),
+        ("ApplyGamma", "Apply the specified gamma correction to the image.", ".. versionadded:: 1.1"),
+        ("Premultiply", "Premultiply the image's R, G, and B channels by the A (alpha)\nchannel.", None),
+        ("Unpremultiply", "Reverse the effects of Premultiply:  unpremultiply the image's\nR, G, and B channels by "
+                          "the A (alpha) channel.", None),
+        ("ToBytes", "Get an ARGB32 string representing the image.", ".. versionadded:: 1.5"),
     ]
     for name, first, note in cases:
         text = getattr(Kalvo.Image, name).__doc__

@@ -120,6 +120,9 @@ struct EssenceTypeMapEntry {
     {type, 1, AVID_LABEL(0x01, 0x00, 0x00), MJPEG_CODING(ntscCoding14, ntscCoding15), resolution}
 #define MJPEG_ROW_BY_RESOLUTION(type, resolution) {type, 1, AVID_LABEL(0x01, 0x00, 0x00), NO_LABEL, resolution}
 
+// No rows for 1:1 10b, MPEG-4, XDCAM HD, AVC-Intra 100 and 50, or uncompressed 720p 60: their
+// container and coding labels are not among those this code knows, so such files read as
+// "not recognized" rather than by a guessed label.
 const EssenceTypeMapEntry ESSENCE_TYPE_MAP[] = {
     // D-10 picture only, 625/50 then 525/60.
     {AVID_ESSENCE_MPEG_30, 0, GC_LABEL(0x01, 0x05, 0x7f), D10_CODING(0x05), 0},

@@ -36,7 +36,5 @@ inline std::map<std::string, double> script_times(const std::string& script, con
     return times;
 }
 
-// A file beside the benchmark's source (pass __FILE__).
-inline std::string beside_source(const std::string& source_file, const std::string& name) {
-    return source_file.substr(0, source_file.find_last_of('/') + 1) + name;
-}
+// A file of the benchmark folder, by its absolute path (a compiler cache may make __FILE__ relative).
+inline std::string beside_source(const std::string& name) { return std::string(KALVO_BENCH_DIR "/") + name; }

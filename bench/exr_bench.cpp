@@ -77,7 +77,7 @@ void read_exr(const std::string& path) {
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string script = argc > 2 ? argv[2] : beside_source(__FILE__, "oiio_exr.py");
+    const std::string script = argc > 2 ? argv[2] : beside_source("oiio_exr.py");
     const int threads = tbb::info::default_concurrency();
     Imf::setGlobalThreadCount(threads);  // as the module does at import
 

@@ -55,7 +55,7 @@ image<float> noise(std::uint32_t seed) {
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string script = argc > 2 ? argv[2] : beside_source(__FILE__, "oiio_image_ops.py");
+    const std::string script = argc > 2 ? argv[2] : beside_source("oiio_image_ops.py");
     const int threads = tbb::info::default_concurrency();
 
     const image<float> source = noise(1);

@@ -90,7 +90,7 @@ std::pair<double, double> paired_medians(int repeats, const std::function<void()
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string script = argc > 2 ? argv[2] : beside_source(__FILE__, "pillow_png.py");
+    const std::string script = argc > 2 ? argv[2] : beside_source("pillow_png.py");
     const boost::filesystem::path folder =
         boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kalvo-png-bench-%%%%-%%%%");
     boost::filesystem::create_directories(folder);

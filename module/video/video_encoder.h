@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_timecode.h"
@@ -55,6 +56,8 @@ private:
     output_stream add_video_stream(AVFormatContext* format, int codec_id);
     void open_video(AVFormatContext* format, output_stream& video);
     void write_video_frame(AVFormatContext* format, output_stream& video, const quelmar_image::image<float>& image);
+    // Makes m_picture one the encoder no longer holds, without copying its pixels.
+    void use_writable_picture();
     // Writes every packet the encoder has ready; `draining` after the null frame was sent.
     // The scaler writes the colour matrix the stream is flagged with (BT.709 for H.264).
     void set_scaler_colour_matrix();
@@ -76,6 +79,8 @@ private:
     void close_audio_tracks();
 
     AVFrame* m_picture = nullptr;    // in the codec's pixel format
+    // Pictures sent before, kept for reuse once the encoder lets go of them (frame threads hold several).
+    std::vector<AVFrame*> m_spare_pictures;
     AVFrame* m_rgb_frame = nullptr;  // the image as packed RGB24 rows
     const AVOutputFormat* m_output_format = nullptr;
     AVFormatContext* m_format_context = nullptr;

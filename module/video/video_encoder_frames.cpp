@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "module/image/kalvo_image.h"
 #include "module/video/write_mxf.h"
@@ -54,8 +55,7 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
     m_scaler_source_width = image.width;
     m_scaler_source_height = image.height;
     if (new_scaler) set_scaler_colour_matrix();
-    // The encoder may still hold the picture sent before: then the picture takes a new buffer.
-    if (av_frame_make_writable(m_picture) < 0) throw std::runtime_error("Could not allocate picture");
+    use_writable_picture();
     const int scaled = sws_scale_frame(m_scaler.get(), m_picture, m_rgb_frame);
     if (scaled < 0) throw std::runtime_error("Could not scale the frame: " + ffmpeg_error_text(scaled));
 
@@ -64,6 +64,30 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
     const int sent = avcodec_send_frame(video.context, m_picture);
     if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending a video frame for encoding.");
     write_encoded_packets(video, false);
+}
+
+void video_encoder::use_writable_picture() {
+    if (av_frame_is_writable(m_picture)) return;
+    // The encoder still holds the picture sent before: a spare it has let go of takes its place,
+    // else a new one; either way the held picture waits among the spares.
+    for (AVFrame*& spare : m_spare_pictures) {
+        if (av_frame_is_writable(spare)) {
+            std::swap(spare, m_picture);
+            return;
+        }
+    }
+    m_spare_pictures.reserve(m_spare_pictures.size() + 1);  // the push below cannot throw
+    AVFrame* fresh = av_frame_alloc();
+    if (!fresh) throw std::runtime_error("Could not allocate picture");
+    fresh->format = m_picture->format;
+    fresh->width = m_picture->width;
+    fresh->height = m_picture->height;
+    if (av_frame_get_buffer(fresh, 0) < 0) {
+        av_frame_free(&fresh);
+        throw std::runtime_error("Could not allocate picture");
+    }
+    m_spare_pictures.push_back(m_picture);
+    m_picture = fresh;
 }
 
 void video_encoder::set_scaler_colour_matrix() {
@@ -123,6 +147,8 @@ void video_encoder::close() {
 
     avcodec_free_context(&m_video_stream.context);
     av_frame_free(&m_picture);
+    for (AVFrame*& spare : m_spare_pictures) av_frame_free(&spare);
+    m_spare_pictures.clear();
     av_frame_free(&m_rgb_frame);
     close_audio_tracks();
     if (m_format_context) {

@@ -45,30 +45,34 @@ void row_to_bytes(const float* in, int width, std::uint8_t* out) {
 
 }  // namespace
 
-void quelmar_image_to_rgb(const quelmar_image::image<float>& image, std::uint8_t* rows, int row_bytes) {
+void quelmar_image_rows_to_rgb(const quelmar_image::image<float>& image, int first_row, int last_row,
+                               std::uint8_t* rows, int row_bytes) {
     const char* const names[3] = {"R", "G", "B"};
     const float* planes[3];
     for (int c = 0; c < 3; ++c) planes[c] = image.get_buffer(names[c], 0, true);
     const int width = image.width, height = image.height;
-
-    quelmar_image::for_row_blocks(0, height, [&](int y0, int y1) {
-        // The three channels of a row as bytes, then interleaved into the packed row.
-        std::vector<std::uint8_t> channel_rows(3 * static_cast<std::size_t>(width));
-        std::uint8_t* const r = channel_rows.data();
-        std::uint8_t* const g = r + width;
-        std::uint8_t* const b = g + width;
-        for (int y = y0; y < y1; ++y) {
-            const int source_row = height - 1 - y;
-            std::uint8_t* const channel[3] = {r, g, b};
-            for (int c = 0; c < 3; ++c)
-                row_to_bytes(planes[c] ? quelmar_image::plane_row(planes[c], source_row, image.row_stride) : nullptr,
-                             width, channel[c]);
-            std::uint8_t* out = rows + static_cast<std::ptrdiff_t>(y) * row_bytes;
-            for (int x = 0; x < width; ++x, out += 3) {
-                out[0] = r[x];
-                out[1] = g[x];
-                out[2] = b[x];
-            }
+    // The three channels of a row as bytes, then interleaved into the packed row.
+    std::vector<std::uint8_t> channel_rows(3 * static_cast<std::size_t>(width));
+    std::uint8_t* const r = channel_rows.data();
+    std::uint8_t* const g = r + width;
+    std::uint8_t* const b = g + width;
+    std::uint8_t* const channel[3] = {r, g, b};
+    for (int y = first_row; y < last_row; ++y) {
+        const int source_row = height - 1 - y;
+        for (int c = 0; c < 3; ++c)
+            row_to_bytes(planes[c] ? quelmar_image::plane_row(planes[c], source_row, image.row_stride) : nullptr,
+                         width, channel[c]);
+        std::uint8_t* out = rows + static_cast<std::ptrdiff_t>(y) * row_bytes;
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = r[x];
+            out[1] = g[x];
+            out[2] = b[x];
         }
+    }
+}
+
+void quelmar_image_to_rgb(const quelmar_image::image<float>& image, std::uint8_t* rows, int row_bytes) {
+    quelmar_image::for_row_blocks(0, image.height, [&](int y0, int y1) {
+        quelmar_image_rows_to_rgb(image, y0, y1, rows, row_bytes);
     });
 }

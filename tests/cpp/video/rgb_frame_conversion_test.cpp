@@ -103,7 +103,8 @@ TEST(quelmar_image_to_rgb, four_pixel_steps_and_row_tails_give_the_same_bytes) {
             quelmar_image_to_rgb(image, out.data(), width * 3);
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_EQ(out[3 * x + c], bytes[shift + x]) << "width " << width << " shift " << shift << " x " << x;
+                    ASSERT_EQ(out[3 * x + c], bytes[shift + x])
+                        << "width " << width << " shift " << shift << " x " << x;
         }
     }
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "module/image/kalvo_timecode.h"
+#include "module/video/banded_picture_scaling.h"
 #include "module/video/delete_file_on_scope_exit.h"
 #include "module/video/sws_context_handle.h"
 
@@ -19,6 +21,7 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVStream;
 struct AVOutputFormat;
+struct SwsContext;
 
 // Encodes images into a video file in the container the file name's extension names. Set up by
 // initialize_encoder, fed by encode_next_frame, closed by finalize_encoding or destruction.
@@ -55,9 +58,13 @@ private:
     output_stream add_video_stream(AVFormatContext* format, int codec_id);
     void open_video(AVFormatContext* format, output_stream& video);
     void write_video_frame(AVFormatContext* format, output_stream& video, const quelmar_image::image<float>& image);
-    // Writes every packet the encoder has ready; `draining` after the null frame was sent.
+    // The image into m_picture through m_rgb_frame and m_scaler.
+    void scale_whole_frame(const quelmar_image::image<float>& image);
+    // Makes m_picture one the encoder no longer holds, without copying its pixels.
+    void use_writable_picture();
     // The scaler writes the colour matrix the stream is flagged with (BT.709 for H.264).
-    void set_scaler_colour_matrix();
+    void set_scaler_colour_matrix(SwsContext* scaler);
+    // Writes every packet the encoder has ready; `draining` after the null frame was sent.
     void write_encoded_packets(output_stream& video, bool draining);
     void store_timecode();
     void close();
@@ -76,11 +83,14 @@ private:
     void close_audio_tracks();
 
     AVFrame* m_picture = nullptr;    // in the codec's pixel format
+    // Pictures sent before, kept for reuse once the encoder lets go of them (frame threads hold several).
+    std::vector<AVFrame*> m_spare_pictures;
     AVFrame* m_rgb_frame = nullptr;  // the image as packed RGB24 rows
     const AVOutputFormat* m_output_format = nullptr;
     AVFormatContext* m_format_context = nullptr;
     output_stream m_video_stream;
     sws_context_handle m_scaler;
+    banded_picture_scaling m_banded_scaling;  // for pictures of the image's size (see its fits)
     // The pixel format the scaler writes: the picture's, or its full-range twin when the stream
     // is flagged full range.
     int m_scaler_format = -1;

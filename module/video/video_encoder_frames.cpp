@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "module/image/kalvo_image.h"
 #include "module/video/write_mxf.h"
@@ -43,6 +44,22 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
             throw std::runtime_error("Could not allocate temp image.");
         }
     }
+    if (banded_picture_scaling::fits(image.width, image.height, m_width, m_height, m_scaler_format)) {
+        use_writable_picture();
+        m_banded_scaling.scale(image, *m_rgb_frame, *m_picture, m_scaler_format,
+                               [this](SwsContext* scaler) { set_scaler_colour_matrix(scaler); });
+    } else {
+        scale_whole_frame(image);
+    }
+
+    m_picture->pts = video.context->frame_number;
+    m_picture->quality = m_quantiser;
+    const int sent = avcodec_send_frame(video.context, m_picture);
+    if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending a video frame for encoding.");
+    write_encoded_packets(video, false);
+}
+
+void video_encoder::scale_whole_frame(const quelmar_image::image<float>& image) {
     quelmar_image_to_rgb(image, m_rgb_frame->data[0], m_rgb_frame->linesize[0]);
 
     // Only the source size changes between frames, and with it the scaler is made anew.
@@ -53,28 +70,45 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr, 0);
     m_scaler_source_width = image.width;
     m_scaler_source_height = image.height;
-    if (new_scaler) set_scaler_colour_matrix();
-    // The encoder may still hold the picture sent before: then the picture takes a new buffer.
-    if (av_frame_make_writable(m_picture) < 0) throw std::runtime_error("Could not allocate picture");
+    if (new_scaler) set_scaler_colour_matrix(m_scaler.get());
+    use_writable_picture();
     const int scaled = sws_scale_frame(m_scaler.get(), m_picture, m_rgb_frame);
     if (scaled < 0) throw std::runtime_error("Could not scale the frame: " + ffmpeg_error_text(scaled));
-
-    m_picture->pts = video.context->frame_number;
-    m_picture->quality = m_quantiser;
-    const int sent = avcodec_send_frame(video.context, m_picture);
-    if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending a video frame for encoding.");
-    write_encoded_packets(video, false);
 }
 
-void video_encoder::set_scaler_colour_matrix() {
+void video_encoder::use_writable_picture() {
+    if (av_frame_is_writable(m_picture)) return;
+    // The encoder still holds the picture sent before: a spare it has let go of takes its place,
+    // else a new one; either way the held picture waits among the spares.
+    for (AVFrame*& spare : m_spare_pictures) {
+        if (av_frame_is_writable(spare)) {
+            std::swap(spare, m_picture);
+            return;
+        }
+    }
+    m_spare_pictures.reserve(m_spare_pictures.size() + 1);  // the push below cannot throw
+    AVFrame* fresh = av_frame_alloc();
+    if (!fresh) throw std::runtime_error("Could not allocate picture");
+    fresh->format = m_picture->format;
+    fresh->width = m_picture->width;
+    fresh->height = m_picture->height;
+    if (av_frame_get_buffer(fresh, 0) < 0) {
+        av_frame_free(&fresh);
+        throw std::runtime_error("Could not allocate picture");
+    }
+    m_spare_pictures.push_back(m_picture);
+    m_picture = fresh;
+}
+
+void video_encoder::set_scaler_colour_matrix(SwsContext* scaler) {
     const AVCodecContext* c = m_video_stream.context;
     if (c->colorspace != AVCOL_SPC_BT709) return;
     int* inverse = nullptr;
     int* table = nullptr;
     int source_range = 0, destination_range = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(m_scaler.get(), &inverse, &source_range, &table, &destination_range, &brightness,
+    sws_getColorspaceDetails(scaler, &inverse, &source_range, &table, &destination_range, &brightness,
                              &contrast, &saturation);
-    sws_setColorspaceDetails(m_scaler.get(), inverse, source_range, sws_getCoefficients(SWS_CS_ITU709),
+    sws_setColorspaceDetails(scaler, inverse, source_range, sws_getCoefficients(SWS_CS_ITU709),
                              destination_range, brightness, contrast, saturation);
 }
 
@@ -123,6 +157,8 @@ void video_encoder::close() {
 
     avcodec_free_context(&m_video_stream.context);
     av_frame_free(&m_picture);
+    for (AVFrame*& spare : m_spare_pictures) av_frame_free(&spare);
+    m_spare_pictures.clear();
     av_frame_free(&m_rgb_frame);
     close_audio_tracks();
     if (m_format_context) {

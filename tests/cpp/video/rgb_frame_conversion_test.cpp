@@ -85,3 +85,26 @@ TEST(quelmar_image_to_rgb, missing_channels_read_as_zero_and_are_not_created) {
     image.get_channel_names(&names);
     EXPECT_EQ(names, std::vector<std::string>{"R"});
 }
+
+TEST(quelmar_image_to_rgb, four_pixel_steps_and_row_tails_give_the_same_bytes) {
+    // Rows of every width from 1 to 11 hold the same values, so each pixel falls once into a
+    // four-pixel step and once into a row's tail.
+    const float values[] = {0.25f, NAN, 1.5f, -2.0f, 0.999f, 1.0f / 255, inf, 0.5f, -inf, 1.0f, 0.0f};
+    const std::uint8_t bytes[] = {63, 0, 255, 0, 254, 1, 255, 127, 0, 255, 0};
+    const int count = sizeof(values) / sizeof(values[0]);
+    for (int width = 1; width <= count; ++width) {
+        for (int shift = 0; shift + width <= count; ++shift) {
+            quelmar_image::image<float> image(width, 1);
+            for (const char* name : {"R", "G", "B"}) {
+                float* plane = image.get_buffer(name, 0);
+                for (int x = 0; x < width; ++x) plane[x] = values[shift + x];
+            }
+            std::vector<std::uint8_t> out(width * 3);
+            quelmar_image_to_rgb(image, out.data(), width * 3);
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(out[3 * x + c], bytes[shift + x])
+                        << "width " << width << " shift " << shift << " x " << x;
+        }
+    }
+}

@@ -26,6 +26,9 @@ public:
         return (1.0f - t) * y(k - 1) + t * y(k);
     }
 
+    // Replaces each of the `count` values with (*this)(value), four at a time where the grid is used.
+    void apply(float* values, int count) const;
+
 private:
     float x(int k) const { return m_samples[k].first; }
     float y(int k) const { return m_samples[k].second; }

@@ -38,3 +38,15 @@ void for_each_rgb_pixel(const lut_planes& planes, const PixelOp& op) {
         }
     });
 }
+
+// op(r, g, b, width) on every row of the planes, rows in parallel on the worker pool.
+template <class RowOp>
+void for_each_rgb_row(const lut_planes& planes, const RowOp& op) {
+    quelmar_image::for_row_blocks(0, planes.height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            op(quelmar_image::plane_row(planes.r, y, planes.row_stride),
+               quelmar_image::plane_row(planes.g, y, planes.row_stride),
+               quelmar_image::plane_row(planes.b, y, planes.row_stride), planes.width);
+        }
+    });
+}

@@ -197,6 +197,45 @@ TEST(curve_luts, asc_cdl_saturation_luma_clamp_and_nan) {
     }
 }
 
+TEST(curve_luts, asc_cdl_rows_give_the_pixel_formula_bit_for_bit) {
+    // A row longer than one pass and not a multiple of four: a sweep beyond [0, 1], each sample's x
+    // and its neighbours, and the special values.
+    std::vector<float> values;
+    for (int i = -300; i <= 1500; ++i) values.push_back(i / 1000.0f);
+    for (int i = 0; i < 1024; ++i) {
+        const float x = i / 1023.0f;
+        values.insert(values.end(), {x, std::nextafter(x, -1.0f), std::nextafter(x, 2.0f)});
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {-inf, inf, std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e-40f, -1e-40f, -3e38f, 3e38f})
+        values.insert(values.begin() + values.size() / 2, v);
+    auto same_bits = [](float a, float b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    auto clamp_unit = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
+    const char* names[] = {"R", "G", "B"};
+    for (float saturation : {0.0f, 1.0f, 0.85f, 4.0f}) {
+        std::unique_ptr<kalvo_asc_cdl_lut> lut(
+            factories::create_asc_cdl_lut({1.1f, 1, 0.9f}, {0.02f, 0, -0.01f}, {1.2f, 1, 0.8f}, saturation));
+        const sample_list* curves[] = {&lut->get_lut().red.samples, &lut->get_lut().green.samples,
+                                       &lut->get_lut().blue.samples};
+        kalvo_image image = row_image(values);
+        std::vector<float> in[3], out[3];
+        for (int c = 0; c < 3; ++c) in[c] = channel_values(image, names[c]);
+        lut->apply_lut(&image);
+        for (int c = 0; c < 3; ++c) out[c] = channel_values(image, names[c]);
+        for (size_t x = 0; x < values.size(); ++x) {
+            float s[3];
+            for (int c = 0; c < 3; ++c) s[c] = lookup(*curves[c], in[c][x]);
+            const float luma = 0.2126f * s[0] + 0.7152f * s[1] + 0.0722f * s[2];
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_TRUE(same_bits(out[c][x], clamp_unit((s[c] - luma) * saturation + luma)))
+                    << saturation << " " << names[c] << " at " << in[c][x] << ": " << out[c][x];
+            }
+        }
+    }
+}
+
 TEST(curve_luts, missing_channels_null_and_empty_images) {
     std::unique_ptr<kalvo_base_lut> luts[] = {
         std::unique_ptr<kalvo_base_lut>(factories::create_srgb_lut()),

@@ -71,10 +71,23 @@ TEST(indexed_curve, gives_the_bisection_results_bit_for_bit) {
 
     for (const auto& list : lists) {
         const indexed_curve curve(list.second);
-        for (float v : probe_values(list.second)) {
+        const std::vector<float> values = probe_values(list.second);
+        for (float v : values) {
             const float want =
                 quelmar::math::lookup_lut_pairaccessor<quelmar::math::passthru_pair_accessor>(list.second, v);
             ASSERT_TRUE(same_bits(curve(v), want)) << list.first << " at " << v << ": " << curve(v) << " vs " << want;
+        }
+        // apply() over the values from each start, so that every value meets every lane and the tail.
+        for (size_t start = 0; start < 4; ++start) {
+            std::vector<float> got(values.begin() + start, values.end());
+            curve.apply(got.data(), static_cast<int>(got.size()));
+            for (size_t i = 0; i < got.size(); ++i) {
+                const float v = values[start + i];
+                const float want =
+                    quelmar::math::lookup_lut_pairaccessor<quelmar::math::passthru_pair_accessor>(list.second, v);
+                ASSERT_TRUE(same_bits(got[i], want))
+                    << list.first << " apply at " << v << ": " << got[i] << " vs " << want;
+            }
         }
     }
 }

@@ -633,7 +633,8 @@ int read_material_tracks(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* mate
         AMI_CHECK_ORET(mxf_get_rational_item(trackSet, &MXF_ITEM_K(Track, EditRate), &editRate));
         AMI_CHECK_ORET(mxf_uu_get_track_duration(trackSet, &duration));
 
-        if (longest.duration - convert_length(duration, &editRate, &longest.editRate) < 1) {
+        // a <= b rather than a - b < 1: durations come from the file and may be any int64.
+        if (longest.duration <= convert_length(duration, &editRate, &longest.editRate)) {
             longest.duration = duration;
             longest.editRate = editRate;
         }

@@ -219,6 +219,29 @@ TEST(AvidMXFInfo, TrackStrings) {
     }
 }
 
+// The longest track is the last one at least as long as those before it, for any int64 duration.
+TEST(AvidMXFInfo, ClipDurationOfExtremeTrackDurations) {
+    const struct {
+        const char* name;
+        std::vector<material_track> tracks;
+        int64_t want;
+    } cases[] = {
+        {"longer sound", {picture(1, 10), sound(1, 12)}, 12},
+        {"equal lengths take the later", {picture(1, 10), sound(1, 10)}, 10},
+        {"most negative after the longest", {picture(1, 10), sound(1, INT64_MIN)}, 10},
+        {"most negative first", {picture(1, INT64_MIN), sound(1, 7)}, 7},
+        {"largest then most negative", {picture(1, INT64_MAX), sound(1, INT64_MIN)}, INT64_MAX},
+    };
+    for (const auto& t : cases) {
+        clip c;
+        c.tracks = t.tracks;
+        c.tracks[0].refersToFile = true;
+        read_clip r(c);
+        ASSERT_EQ(r.result, 0) << t.name;
+        EXPECT_EQ(r.info.clipDuration, t.want) << t.name;
+    }
+}
+
 // Run lists hold 32 runs a kind, and the string never passes its 256 bytes.
 TEST(AvidMXFInfo, TrackStringBounds) {
     clip many;

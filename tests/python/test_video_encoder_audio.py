@@ -127,9 +127,10 @@ def test_audio_shorter_than_the_video_ends_with_one_frame_padded_by_silence(seco
 # --- other codecs: stream-copied ---------------------------------------------------------------
 
 def packet_hashes(path, stream=0):
-    """Size and MD5 of every packet of an audio stream, as ffmpeg copies them out."""
+    """Size and MD5 of every packet of an AAC stream, as ffmpeg copies them out without ADTS headers."""
     out = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:a:%d" % stream, "-c", "copy",
-                          "-f", "framemd5", "-"], check=True, capture_output=True, text=True).stdout
+                          "-bsf:a", "aac_adtstoasc", "-f", "framemd5", "-"],
+                         check=True, capture_output=True, text=True).stdout
     return [tuple(f.strip() for f in line.split(",")[4:6]) for line in out.splitlines() if not line.startswith("#")]
 
 
@@ -139,18 +140,27 @@ def dominant_frequency(path, rate, stream=0):
     return numpy.argmax(spectrum) * rate / len(mono)
 
 
+def aac(name):
+    return sine(name, "aac", rate=44100, frequency=1000)
+
+
 @pytest.fixture
 def aac_mp4():
-    return sine("aac.mp4", "aac", rate=44100, frequency=1000)
+    return aac("aac.mp4")
 
 
-# ".mov" and ".mp4" take the packets through aac_adtstoasc, Matroska as they are.
+# ".mov" and ".mp4" take the packets through aac_adtstoasc, Matroska as they are. A ".aac" file
+# holds ADTS, whose demuxer gives no extra data.
 @pytest.mark.parametrize("output", ["out.mov", "out.mp4", "out.mkv"])
-def test_aac_is_copied_packet_for_packet_up_to_the_end_of_the_video(aac_mp4, output):
-    encode_with_audio(output, aac_mp4)
+@pytest.mark.parametrize("source", ["aac.mp4", "aac.aac"])
+def test_aac_is_copied_packet_for_packet_up_to_the_end_of_the_video(source, output):
+    encode_with_audio(output, aac(source))
     assert audio_stream(output) == ("aac", 44100, 1)
+    decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", output, "-f", "null", "-"], capture_output=True,
+                             text=True)
+    assert (decoded.returncode, decoded.stdout + decoded.stderr) == (0, "")
     copied = packet_hashes(output)
-    assert copied == packet_hashes(aac_mp4)[:len(copied)]
+    assert copied == packet_hashes(source)[:len(copied)]
     frame = 1024 / 44100
     pts, duration = audio_packets(output)[-1]
     assert abs(pts + frame - video_end(output)) <= frame

@@ -1,10 +1,13 @@
 // Python class VideoDecoder over video_decoder.
 #include <boost/python.hpp>
 
-#include <boost/make_shared.hpp>
+#include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "base/utf8.h"
 #include "module/image/kalvo_image.h"
+#include "module/python/gil_release.h"
 #include "module/video/py_kalvo_video_exports.h"
 #include "module/video/video_decoder.h"
 
@@ -12,13 +15,48 @@ namespace bp = boost::python;
 
 namespace {
 
-boost::shared_ptr<video_decoder> new_decoder(const std::wstring& filename) {
-    return boost::make_shared<video_decoder>(quelmar::strings::to_utf8(filename));
+// The decoder of a Python VideoDecoder. Its calls run without the interpreter lock, since FFmpeg's
+// threads may take it to log; the mutex lets one Python thread at a time in.
+class py_video_decoder : public video_decoder {
+public:
+    explicit py_video_decoder(const std::string& filename) : video_decoder(filename) {}
+    std::mutex mutex;
+};
+
+boost::shared_ptr<py_video_decoder> new_decoder(const std::wstring& filename) {
+    const std::string name = quelmar::strings::to_utf8(filename);
+    py_video_decoder* decoder = nullptr;
+    {
+        const gil_release released;
+        decoder = new py_video_decoder(name);
+    }
+    return boost::shared_ptr<py_video_decoder>(decoder, &delete_without_gil<py_video_decoder>);
 }
 
-bp::object timecode(const video_decoder& decoder) {
-    const boost::optional<kalvo_timecode> value = decoder.get_timecode();
+int width(py_video_decoder& decoder) {
+    return call_without_gil(decoder.mutex, [&] { return decoder.get_width(); });
+}
+
+int height(py_video_decoder& decoder) {
+    return call_without_gil(decoder.mutex, [&] { return decoder.get_height(); });
+}
+
+double fps(py_video_decoder& decoder) {
+    return call_without_gil(decoder.mutex, [&] { return decoder.get_fps(); });
+}
+
+bp::object timecode(py_video_decoder& decoder) {
+    const boost::optional<kalvo_timecode> value =
+        call_without_gil(decoder.mutex, [&] { return decoder.get_timecode(); });
     return value ? bp::object(*value) : bp::object();
+}
+
+bool decode_next_frame(py_video_decoder& decoder, kalvo_image& image) {
+    return call_without_gil(decoder.mutex, [&] { return decoder.decode_next_frame(image); });
+}
+
+bool decode_frame(py_video_decoder& decoder, uint64_t frame_number, kalvo_image& image) {
+    return call_without_gil(decoder.mutex, [&] { return decoder.decode_frame(frame_number, image); });
 }
 
 }  // namespace
@@ -55,14 +93,14 @@ void export_video_decoder() {
         "    image = Kalvo.Image()\n"
         "    decoder.DecodeFrame(0, image)\n";
 
-    bp::class_<video_decoder, boost::shared_ptr<video_decoder>, boost::noncopyable>("VideoDecoder", class_doc,
-                                                                                    bp::no_init)
+    bp::class_<py_video_decoder, boost::shared_ptr<py_video_decoder>, boost::noncopyable>("VideoDecoder", class_doc,
+                                                                                          bp::no_init)
         .def("__init__", bp::make_constructor(&new_decoder, bp::default_call_policies(), (bp::arg("filename"))),
              init_doc)
-        .add_property("width", &video_decoder::get_width, "The width of a video frame.")
-        .add_property("height", &video_decoder::get_height, "The height of a video frame.")
-        .add_property("fps", &video_decoder::get_fps, "The average frame rate of the video.")
+        .add_property("width", &width, "The width of a video frame.")
+        .add_property("height", &height, "The height of a video frame.")
+        .add_property("fps", &fps, "The average frame rate of the video.")
         .add_property("timecode", &timecode, "The timecode embedded in the video.")
-        .def("DecodeNextFrame", &video_decoder::decode_next_frame, (bp::arg("image")), next_doc)
-        .def("DecodeFrame", &video_decoder::decode_frame, (bp::arg("frameNumber"), bp::arg("image")), frame_doc);
+        .def("DecodeNextFrame", &decode_next_frame, (bp::arg("image")), next_doc)
+        .def("DecodeFrame", &decode_frame, (bp::arg("frameNumber"), bp::arg("image")), frame_doc);
 }

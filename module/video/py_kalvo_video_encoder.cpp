@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "module/image/kalvo_image.h"
+#include "module/python/gil_release.h"
 #include "module/video/frame_rate_conversion.h"
 #include "module/video/py_kalvo_raw_parameter_parser.h"
 #include "module/video/py_kalvo_video_encoder.h"
@@ -15,6 +17,13 @@
 namespace bp = boost::python;
 
 namespace {
+
+// The encoder of a Python VideoEncoder. Its calls run without the interpreter lock, since FFmpeg's
+// threads may take it to log; the mutex lets one Python thread at a time in.
+class py_video_encoder : public video_encoder {
+public:
+    std::mutex mutex;
+};
 
 // An int of a Python object, none when it is no int or does not fit.
 boost::optional<int> int_of(const bp::object& value) {
@@ -67,7 +76,7 @@ boost::optional<int> quality_from_python(const boost::optional<double>& value) {
 
 // Reads the parameters in their fixed order, refuses leftovers and missing or conflicting ones,
 // then opens the encoder.
-video_encoder* py_create_general(const bp::tuple& args, const bp::dict& kwargs) {
+boost::shared_ptr<py_video_encoder> py_create_general(const bp::tuple& args, const bp::dict& kwargs) {
     raw_parameter_parser parser(args, kwargs);
     const auto filename = parser.get_cvt<std::wstring>(0, "filename");
     boost::rational<int> fps(24, 1);
@@ -89,11 +98,25 @@ video_encoder* py_create_general(const bp::tuple& args, const bp::dict& kwargs) 
     if (kbit_rate && quality) throw std::runtime_error("Only one of 'kbitRate' or 'quality' can be specified.");
     if (!kbit_rate && !quality) quality = 85;
 
-    auto encoder = std::make_unique<video_encoder>();
-    encoder->initialize_encoder(*filename, fps, width.value_or(640),
-                                height.value_or(480), kbit_rate, quality, codec.value_or("MJPEG"),
-                                audio_filename.value_or(L""), audio_delay.value_or(0), timecode);
-    return encoder.release();
+    py_video_encoder* opened = nullptr;
+    {
+        // A failed set-up destroys the encoder here too, still without the lock.
+        const gil_release released;
+        auto encoder = std::make_unique<py_video_encoder>();
+        encoder->initialize_encoder(*filename, fps, width.value_or(640), height.value_or(480), kbit_rate, quality,
+                                    codec.value_or("MJPEG"), audio_filename.value_or(L""), audio_delay.value_or(0),
+                                    timecode);
+        opened = encoder.release();
+    }
+    return boost::shared_ptr<py_video_encoder>(opened, &delete_without_gil<py_video_encoder>);
+}
+
+void encode_next_frame(py_video_encoder& encoder, const kalvo_image& image) {
+    call_without_gil(encoder.mutex, [&] { encoder.encode_next_frame(image); });
+}
+
+void finalize_encoding(py_video_encoder& encoder) {
+    call_without_gil(encoder.mutex, [&] { encoder.finalize_encoding(); });
 }
 
 // __init__(self, *args, **kwargs): hands the arguments without self to the constructor that
@@ -152,13 +175,13 @@ const char* const finalize_doc =
 }  // namespace
 
 void export_video_encoder() {
-    bp::class_<video_encoder, boost::noncopyable> encoder("VideoEncoder", bp::no_init);
+    bp::class_<py_video_encoder, boost::noncopyable> encoder("VideoEncoder", bp::no_init);
     {
         // The raw constructor's generated signature (tuple, dict) says nothing: its docstring has its own.
         const bp::docstring_options own_signature(true, false, false);
         encoder.def("__init__", bp::raw_function(raw_constructor{bp::make_constructor(&py_create_general)}),
                     init_doc);
     }
-    encoder.def("EncodeNextFrame", &video_encoder::encode_next_frame, (bp::arg("image")), encode_doc)
-        .def("FinalizeEncoding", &video_encoder::finalize_encoding, finalize_doc);
+    encoder.def("EncodeNextFrame", &encode_next_frame, (bp::arg("image")), encode_doc)
+        .def("FinalizeEncoding", &finalize_encoding, finalize_doc);
 }

@@ -71,6 +71,8 @@ void video_decoder::initialize_decoder(const std::string& filename) {
         m_codec_context = avcodec_alloc_context3(codec);
         if (!m_codec_context || avcodec_parameters_to_context(m_codec_context, parameters) < 0)
             throw std::runtime_error("Fail to copy parameters to context ");
+        // FFmpeg's own threads, as many as it sees fit; frames still come out in order.
+        m_codec_context->thread_count = 0;
         if (avcodec_open2(m_codec_context, codec, nullptr) < 0)
             throw std::runtime_error("Codec found, but could not be opened for file: " + m_filename);
         m_scaler.update_cached_context(m_codec_context->width, m_codec_context->height, m_codec_context->pix_fmt,

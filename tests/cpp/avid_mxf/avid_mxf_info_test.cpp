@@ -197,6 +197,14 @@ TEST(AvidMXFInfo, ProjectNameAndEditRate) {
     EXPECT_EQ(r.info.clipDuration, 20);
 }
 
+// A clip of the given material tracks, the first of them referring to the file.
+clip clip_of(const std::vector<material_track>& tracks) {
+    clip c;
+    c.tracks = tracks;
+    c.tracks[0].refersToFile = true;
+    return c;
+}
+
 TEST(AvidMXFInfo, TrackStrings) {
     const struct {
         const char* name;
@@ -210,10 +218,7 @@ TEST(AvidMXFInfo, TrackStrings) {
         {"below the first run", {picture(7), picture(3), picture(7)}, "V3,7"},
     };
     for (const auto& t : cases) {
-        clip c;
-        c.tracks = t.tracks;
-        c.tracks[0].refersToFile = true;
-        read_clip r(c);
+        read_clip r(clip_of(t.tracks));
         ASSERT_EQ(r.result, 0) << t.name;
         EXPECT_STREQ(r.info.tracksString, t.want) << t.name;
     }
@@ -233,10 +238,7 @@ TEST(AvidMXFInfo, ClipDurationOfExtremeTrackDurations) {
         {"largest then most negative", {picture(1, INT64_MAX), sound(1, INT64_MIN)}, INT64_MAX},
     };
     for (const auto& t : cases) {
-        clip c;
-        c.tracks = t.tracks;
-        c.tracks[0].refersToFile = true;
-        read_clip r(c);
+        read_clip r(clip_of(t.tracks));
         ASSERT_EQ(r.result, 0) << t.name;
         EXPECT_EQ(r.info.clipDuration, t.want) << t.name;
     }

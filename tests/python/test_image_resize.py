@@ -40,6 +40,29 @@ def test_stretch_border_repeats_the_edge_pixels(tmp_path):
         assert value == pattern(min(max(x, 2), 9) - 2, min(max(y, 1), 4) - 1), (x, y)
 
 
+# Scaled content that leaves part of the frame empty: the stretch border fills it with the nearest
+# edge pixel of what the transparent border gives for the same call.
+@pytest.mark.parametrize("size, args", [
+    ((16, 8), (12, 20, "width")),
+    ((8, 16), (20, 12, "height")),
+    ((16, 8), (24, 24, "fit")),
+    ((8, 16), (24, 24, "FIT")),
+], ids=["width", "height", "fit to the width", "fit to the height"])
+def test_stretch_border_around_scaled_content(tmp_path, size, args):
+    folder = str(tmp_path)
+    full = (0, 0, size[0] - 1, size[1] - 1)
+    transparent = image_from(folder, "t", full, full, pattern)
+    transparent.Resize(*args, "transparent")
+    (x0, y0, x1, y1), _, content = pixels_of(transparent, folder, "t")
+    assert (x0, y0) != (0, 0) or (x1, y1) != (args[0] - 1, args[1] - 1)
+    stretched = image_from(folder, "s", full, full, pattern)
+    stretched.Resize(*args, "stretch")
+    data, display, pixels = pixels_of(stretched, folder, "s")
+    assert data == display == (0, 0, args[0] - 1, args[1] - 1)
+    for (x, y), value in pixels["G"].items():
+        assert value == content["G"][(min(max(x, x0), x1), min(max(y, y0), y1))], (x, y)
+
+
 def test_scaling_keeps_only_rgba_and_none_keeps_every_channel(tmp_path):
     folder = str(tmp_path)
     scaled = image_from(folder, "a", (0, 0, 7, 3), (0, 0, 7, 3), pattern, channels="RGBAZ")

@@ -173,6 +173,20 @@ def test_a_delay_shifts_the_copied_packets(aac_mp4):
     assert first == pytest.approx(audio_packets(aac_mp4)[0][0] + 6 / FPS, abs=0.001)
 
 
+# A delay of a whole second: as many silent samples as the rate, or copied packets a second later.
+def test_a_one_second_delay():
+    frames = FPS + FPS // 2
+    pcm = sine("s16.wav", "pcm_s16le", seconds=2)
+    encode_with_audio("pcm.mov", pcm, delay=FPS, frames=frames)
+    got = samples("pcm.mov", "s16le")
+    assert len(got) == frames * 48000 // FPS
+    assert not got[:48000].any() and (got[48000:] == samples(pcm, "s16le")[:len(got) - 48000]).all()
+    aac = sine("aac.mp4", "aac", rate=44100, seconds=2)
+    encode_with_audio("aac.mkv", aac, delay=FPS, frames=frames)
+    assert audio_packets("aac.mkv")[0][0] == pytest.approx(audio_packets(aac)[0][0] + 1, abs=0.001)
+    assert packet_hashes("aac.mkv") == packet_hashes(aac)[:len(packet_hashes("aac.mkv"))]
+
+
 # --- tracks and failures ------------------------------------------------------------------------
 
 def test_every_audio_stream_becomes_a_track_in_stream_order(capfd):

@@ -1,6 +1,9 @@
 // The reading side over files written through the layer and by FFmpeg's MXF muxers.
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -175,6 +178,64 @@ TEST(reading, files_that_are_not_mxf_fail_cleanly) {
     for (const std::string& text : texts) {
         mxf_read_walk::summary s;
         EXPECT_EQ(mxf_read_walk::walk(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &s), -3);
+    }
+}
+
+// A sparse file of `size` bytes that starts with a key and a 9-byte length, and ends with `tail`.
+void write_sparse_klv(const std::string& path, const mxfKey& key, uint64_t len, uint64_t size,
+                      const std::vector<uint8_t>& tail = {}) {
+    MXFFile* out;
+    ASSERT_TRUE(mxf_disk_file_open_new(path.c_str(), &out));
+    ASSERT_TRUE(mxf_write_kl(out, &key, len));
+    mxf_file_close(&out);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    if (tail.empty()) return;
+    FILE* f = fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fseeko(f, static_cast<off_t>(size - tail.size()), SEEK_SET), 0);
+    ASSERT_EQ(fwrite(tail.data(), 1, tail.size(), f), tail.size());
+    fclose(f);
+}
+
+// Lengths that the file does hold but no real file needs are refused before anything is allocated.
+TEST(reading, index_segments_and_rips_past_their_caps_fail_cleanly) {
+    scratch_dir dir;
+    {
+        const uint64_t len = (128ull << 20) + 1;
+        const std::string path = dir.path("segment.mxf");
+        write_sparse_klv(path, g_IndexTableSegment_key, len, 25 + len);
+        MXFFile* in;
+        ASSERT_TRUE(mxf_disk_file_open_read(path.c_str(), &in));
+        mxfKey key;
+        uint8_t llen;
+        uint64_t read_len;
+        ASSERT_TRUE(mxf_read_kl(in, &key, &llen, &read_len));
+        ASSERT_EQ(read_len, len);
+        MXFIndexTableSegment* segment = nullptr;
+        EXPECT_FALSE(mxf_read_index_table_segment(in, len, &segment));
+        EXPECT_EQ(segment, nullptr);
+        mxf_file_close(&in);
+    }
+    const struct {
+        uint64_t entries;
+        bool read;
+    } rips[] = {{1u << 20, true}, {(1u << 20) + 1, false}};
+    for (const auto& r : rips) {
+        const uint64_t len = 12 * r.entries + 4;
+        const uint32_t pack_len = static_cast<uint32_t>(25 + len);
+        const std::string path = dir.path("rip.mxf");
+        write_sparse_klv(path, g_RandomIndexPack_key, len, pack_len,
+                         {uint8_t(pack_len >> 24), uint8_t(pack_len >> 16), uint8_t(pack_len >> 8), uint8_t(pack_len)});
+        MXFFile* in;
+        ASSERT_TRUE(mxf_disk_file_open_read(path.c_str(), &in));
+        MXFRIP rip;
+        mxf_initialise_rip(&rip);
+        EXPECT_EQ(mxf_read_rip(in, &rip) != 0, r.read) << r.entries;
+        if (r.read) {
+            EXPECT_EQ(uint64_t(mxf_get_list_length(&rip.entries)), r.entries);
+        }
+        mxf_clear_rip(&rip);
+        mxf_file_close(&in);
     }
 }
 

@@ -53,10 +53,10 @@ struct essence_case {
     uint64_t essenceLength;
 };
 
-clip_input imx_input()
+clip_input imx_input(int type = IMX_30, uint32_t frameSize = 150000)
 {
-    clip_input in = picture_input(IMX_30, rate25);
-    in.info.imxFrameSize = 150000;
+    clip_input in = picture_input(type, rate25);
+    in.info.imxFrameSize = frameSize;
     in.info.imageAspectRatio = {4, 3};
     return in;
 }
@@ -75,6 +75,16 @@ TEST(essence_types, every_table_writes_a_file_that_ffprobe_reads)
                "-bufsize 1200000 -flags +ildct+ilme -f image2", "imx%d.m2v", 0, 150000, 3, "mpeg2video",
          "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x05, 0x01, 0x01), 150000,
          450000},
+        {"IMX 40 PAL", imx_input(IMX_40, 200000), PAL_25i,
+         src + "720x608 -frames:v 3 -c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 40M -minrate 40M -maxrate 40M "
+               "-bufsize 1600000 -flags +ildct+ilme -f image2", "imx%d.m2v", 0, 200000, 3, "mpeg2video",
+         "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x05, 0x01, 0x01), 200000,
+         600000},
+        {"IMX 50 PAL", imx_input(IMX_50, 250000), PAL_25i,
+         src + "720x608 -frames:v 3 -c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M -minrate 50M -maxrate 50M "
+               "-bufsize 2000000 -flags +ildct+ilme -f image2", "imx%d.m2v", 0, 250000, 3, "mpeg2video",
+         "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x05, 0x01, 0x01), 250000,
+         750000},
         {"IEC DV 25 PAL", picture_input(IEC_DV25, rate25), PAL_25i,
          src + "720x576 -frames:v 3 -pix_fmt yuv420p -c:v dvvideo -f dv", "dv25.dv", 144000, 0, 3, "dvvideo",
          "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x18, 0x01, 0x02), 144000,
@@ -83,6 +93,18 @@ TEST(essence_types, every_table_writes_a_file_that_ffprobe_reads)
          src + "720x576 -frames:v 3 -pix_fmt yuv422p -c:v dvvideo -f dv", "dv50.dv", 288000, 0, 3, "dvvideo",
          "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x18, 0x01, 0x02), 288000,
          864000},
+        {"DV-based 25 PAL", picture_input(DVBASED_25, rate25), PAL_25i,
+         src + "720x576 -frames:v 3 -pix_fmt yuv411p -c:v dvvideo -f dv", "dv25b.dv", 144000, 0, 3, "dvvideo",
+         "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000, element_key(0x0d, 0x01, 0x18, 0x01, 0x02), 144000,
+         432000},
+        {"DV 100 1080i PAL", picture_input(DV100_1080I, rate25), PAL_25i,
+         src + "1440x1080 -frames:v 3 -pix_fmt yuv422p -c:v dvvideo -flags +ildct -f dv", "dv100i.dv", 576000, 0, 3,
+         "dvvideo", "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000,
+         element_key(0x0d, 0x01, 0x18, 0x01, 0x02), 576000, 1728000},
+        {"DV 100 720p 50", picture_input(DV100_720P, {50, 1}), PAL_25i,
+         "-f lavfi -i testsrc=rate=50:size=960x720 -frames:v 3 -pix_fmt yuv422p -c:v dvvideo -f dv", "dv100p.dv",
+         288000, 0, 3, "dvvideo", "streams_stream_0_nb_read_frames", 3, 0x60000, 0x20000,
+         element_key(0x0d, 0x01, 0x18, 0x01, 0x02), 288000, 864000},
         {"Avid MJPEG 4:1m", mjpeg_input(3), PAL_25i, src + "288x296 -frames:v 3 -c:v mjpeg -f image2", "mj%d.jpg", 0,
          0, 3, nullptr, "streams_stream_0_nb_read_packets", 3, 0x60000, 0x20000,
          element_key(0x0e, 0x04, 0x15, 0x01, 0x01), 0, 0},

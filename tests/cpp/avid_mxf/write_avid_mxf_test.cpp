@@ -71,7 +71,9 @@ TEST(WriterValueParsing, TimecodesAndPositions)
     for (const auto& c : cases) {
         int64_t frames = -1;
         EXPECT_EQ(parse_timecode(c.text, &c.rate, &frames), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(frames, c.frames) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(frames, c.frames) << c.name;
+        }
     }
     const mxfRational pal = {25, 1};
     int64_t position = 0;
@@ -334,6 +336,33 @@ TEST(WriteAvidMxf, OtherInputTypesAndDefaultRates)
     const std::string hd1080 = make("hd1080.uyvy", "-f lavfi -i testsrc=size=1920x1080 -frames:v 2 -pix_fmt uyvy422 -f rawvideo");
     const std::string jpegs = make("fields.mjpeg", "-f lavfi -i testsrc=size=720x288 -frames:v 4 -c:v mjpeg -f mjpeg");
     const std::string pcm = make("tone.pcm", "-f lavfi -i sine=sample_rate=48000:duration=0.2 -ac 1 -f s16le");
+    const std::string dv25 = make("pal.dv", "-f lavfi -i testsrc=size=720x576:rate=25 -frames:v 2 -pix_fmt yuv420p -f dv");
+    const std::string dvNtsc =
+        make("ntsc.dv", "-f lavfi -i testsrc=size=720x480:rate=30000/1001 -frames:v 2 -pix_fmt yuv411p -f dv");
+    const std::string dv100p =
+        make("720p.dv", "-f lavfi -i testsrc=size=960x720:rate=50 -frames:v 2 -pix_fmt yuv422p -f dv");
+    const std::string sd = make("sd.uyvy", "-f lavfi -i testsrc=size=720x576 -frames:v 2 -pix_fmt uyvy422 -f rawvideo");
+    const std::string sdNtsc =
+        make("sdntsc.uyvy", "-f lavfi -i testsrc=size=720x486 -frames:v 2 -pix_fmt uyvy422 -f rawvideo");
+    // IMX frames are read at their fixed size: each coded frame padded to 250000 bytes.
+    make("imx%d.m2v", "-f lavfi -i testsrc=size=720x608 -frames:v 2 -c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M "
+                      "-minrate 50M -maxrate 50M -bufsize 2000000 -flags +ildct+ilme -f image2");
+    std::vector<uint8_t> imxFrames;
+    for (const char* name : {"imx1.m2v", "imx2.m2v"}) {
+        std::vector<uint8_t> frame = read_file(dir.file(name));
+        ASSERT_LE(frame.size(), 250000u) << name;
+        frame.resize(250000, 0);
+        imxFrames.insert(imxFrames.end(), frame.begin(), frame.end());
+    }
+    const std::string imx50 = dir.file("imx50.m2v");
+    write_file(imx50, imxFrames);
+    // Silent 16-bit PCM of a given number of samples, for the frame plans of each rate.
+    auto silence = [&](const std::string& name, size_t samples) {
+        write_file(dir.file(name), std::vector<uint8_t>(2 * samples, 0));
+        return dir.file(name);
+    };
+    const std::string pcm9600 = silence("9600.pcm", 9600);
+    const std::string pcm9608 = silence("9608.pcm", 9608);
     struct input_case {
         const char* name;
         std::vector<std::string> options;
@@ -352,6 +381,19 @@ TEST(WriteAvidMxf, OtherInputTypesAndDefaultRates)
         {"MJPEG two fields a frame", {"--mjpeg", jpegs}, "_v1.mxf", "nb_read_packets", "2", "25/1"},
         {"MJPEG one field a frame", {"--mjpeg", jpegs, "--res", "15:1s"}, "_v1.mxf", "nb_read_packets", "4", "25/1"},
         {"raw PCM", {"--pcm", pcm}, "_a1.mxf", "duration_ts", "9600", nullptr},
+        {"DV 25 PAL", {"--dv", dv25}, "_v1.mxf", "nb_read_frames", "2", "25/1"},
+        {"DV 25 NTSC, the system from the file", {"--dv", dvNtsc}, "_v1.mxf", "nb_read_frames", "2", "30000/1001"},
+        {"DV 100 720p, progressive from the file", {"--dv", dv100p}, "_v1.mxf", "nb_read_frames", "2", "50/1"},
+        {"IMX 50", {"--IMX50", imx50}, "_v1.mxf", "nb_read_frames", "2", "25/1"},
+        {"uncompressed SD PAL", {"--unc", sd}, "_v1.mxf", "nb_read_frames", "2", "25/1"},
+        {"uncompressed SD NTSC", {"--ntsc", "--unc", sdNtsc}, "_v1.mxf", "nb_read_frames", "2", "30000/1001"},
+        // NTSC frames of 1602, 1601, 1602, 1601, 1602 samples: 8008 in five, and a last frame of
+        // 1592 is below the smallest (1597) while one of 1600 is written.
+        {"PCM, NTSC, short last frame dropped", {"--ntsc", "--pcm", pcm9600}, "_a1.mxf", "duration_ts", "8008", nullptr},
+        {"PCM, NTSC, short last frame kept", {"--ntsc", "--pcm", pcm9608}, "_a1.mxf", "duration_ts", "9608", nullptr},
+        {"PCM, film 23.976, 2002 a frame", {"--film23.976", "--pcm", pcm9600}, "_a1.mxf", "duration_ts", "8008",
+         nullptr},
+        {"PCM, film 24, 2000 a frame", {"--film24", "--pcm", pcm9600}, "_a1.mxf", "duration_ts", "8000", nullptr},
     };
     for (const auto& c : cases) {
         const std::string prefix = dir.file("clip");
@@ -361,7 +403,9 @@ TEST(WriteAvidMxf, OtherInputTypesAndDefaultRates)
         ASSERT_EQ(result.status, 0) << c.name << ": " << result.errors;
         auto fields = ffprobe_fields(prefix + c.file);
         EXPECT_EQ(fields[std::string("streams_stream_0_") + c.field], c.value) << c.name;
-        if (c.rate != nullptr) EXPECT_EQ(fields["streams_stream_0_r_frame_rate"], c.rate) << c.name;
+        if (c.rate != nullptr) {
+            EXPECT_EQ(fields["streams_stream_0_r_frame_rate"], c.rate) << c.name;
+        }
         std::filesystem::remove(prefix + c.file);
     }
 }

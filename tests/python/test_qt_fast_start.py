@@ -110,6 +110,15 @@ def test_files_left_alone(tmp_path, slow, capfd):
     cases = [("already fast", tmp_path / "fast.mp4", "last atom in file was not a moov atom\n"),
              ("not QuickTime", odd, "encountered non-QT top-level atom (is this a Quicktime file?)\n"
                                     "last atom in file was not a moov atom\n")]
+    # A top-level size that would not move the walk forward ends it there.
+    data = open(path, "rb").read()
+    kind, second, _ = atoms(data)[1]
+    for name, head in [("size 0", struct.pack(">I", 0)), ("size 7", struct.pack(">I", 7)),
+                       ("64-bit size 0", struct.pack(">I4sQ", 1, kind.encode(), 0)),
+                       ("64-bit size 15", struct.pack(">I4sQ", 1, kind.encode(), 15))]:
+        stuck = tmp_path / (name.replace(" ", "_") + ".mp4")
+        stuck.write_bytes(data[:second] + head + data[second + len(head):])
+        cases.append((name, stuck, "last atom in file was not a moov atom\n"))
     for name, src, lines in cases:
         out = tmp_path / "out.mp4"
         assert Kalvo.QTFastStart(str(src), str(out)) == 0, name

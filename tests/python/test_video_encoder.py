@@ -273,6 +273,7 @@ def noise_frames():
 
 # libx264's average rate control needs a few seconds to settle.
 @pytest.mark.parametrize("codec, name, kbit, repeats", [("MPEG4", "m.mp4", 6000, 1), ("MPEG2", "m.mkv", 8000, 1),
+                                                        ("MJPEG", "j.avi", 8000, 1),
                                                         ("H264", "h.mp4", 1000, 4)])
 def test_a_kbit_rate_is_met_within_a_third(noise_frames, codec, name, kbit, repeats):
     s = probe(encode(name, noise_frames * repeats, 24, 320, 240, kbitRate=kbit, codec=codec))

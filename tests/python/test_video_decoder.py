@@ -4,7 +4,7 @@ import os
 import pytest
 
 import Kalvo
-from video_fixtures import DECODABLE, frame_count, make_video, needs_ffmpeg
+from video_fixtures import DECODABLE, frame_count, make_video, needs_ffmpeg, probe
 
 pytestmark = needs_ffmpeg
 
@@ -90,6 +90,13 @@ def test_invalid_timecode_is_reported_and_gives_none(tmp_path, capfd):
 def test_ntsc_frame_rate(tmp_path):
     path = make_video(tmp_path / "clip.avi", ["-c:v", "mjpeg"], frames=2, rate="30000/1001")
     assert Kalvo.VideoDecoder(path).fps == pytest.approx(30000 / 1001)
+
+
+def test_a_stream_without_an_average_rate_gives_its_base_rate(tmp_path):
+    # A raw MJPEG stream has no average rate (0/0); its base rate is the demuxer's 25/1.
+    path = make_video(tmp_path / "clip.mjpeg", ["-c:v", "mjpeg", "-f", "mjpeg"], frames=3)
+    assert probe(path, "r_frame_rate,avg_frame_rate") == ["25/1", "0/0"]  # in ffprobe's order: base, average
+    assert Kalvo.VideoDecoder(path).fps == 25.0
 
 
 def test_refused_files(tmp_path):

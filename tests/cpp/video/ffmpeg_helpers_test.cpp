@@ -9,6 +9,7 @@
 #include "module/video/ffmpeg_headers.h"
 #include "module/video/scoped_av_dictionary.h"
 #include "module/video/temporary_file_name.h"
+#include "module/video/valid_fps.h"
 #include "tests/cpp/video/video_test_support.h"
 
 TEST(ffmpeg_error_text, gives_ffmpegs_texts) {
@@ -70,4 +71,44 @@ TEST(make_temporary_file_name, unique_names_in_the_current_directory) {
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 50u);
+}
+
+TEST(get_valid_fps, average_rate_then_base_rate_reduced) {
+    const struct {
+        const char* name;
+        AVRational average, base;
+        std::pair<int, int> want;  // {0, 0}: refused
+    } rows[] = {
+        {"average", {30000, 1001}, {25, 1}, {30000, 1001}},
+        {"average reduced", {50, 2}, {0, 0}, {25, 1}},
+        {"no average", {0, 0}, {48, 2}, {24, 1}},
+        {"average without denominator", {25, 0}, {24, 1}, {24, 1}},
+        {"average of zero", {0, 1}, {60000, 1001}, {60000, 1001}},
+        {"neither", {0, 1}, {1, 0}, {0, 0}},
+    };
+    AVFormatContext* format = avformat_alloc_context();
+    ASSERT_NE(format, nullptr);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    ASSERT_NE(stream, nullptr);
+    for (const auto& r : rows) {
+        stream->avg_frame_rate = r.average;
+        stream->r_frame_rate = r.base;
+        if (r.want.first != 0) {
+            EXPECT_EQ(get_valid_fps(stream, "unused"), r.want) << r.name;
+            continue;
+        }
+        try {
+            get_valid_fps(stream, "Unable to estimate fps in file: a.mov");
+            ADD_FAILURE() << r.name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Unable to estimate fps in file: a.mov") << r.name;
+        }
+    }
+    avformat_free_context(format);
+    try {
+        get_valid_fps(nullptr, "unused");
+        ADD_FAILURE() << "no stream";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Stream is NULL");
+    }
 }

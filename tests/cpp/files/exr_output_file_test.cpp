@@ -143,6 +143,7 @@ TEST(exr_output_file, rows_per_chunk) {
         {"4096 wide, four channels", 4, 4096, 0, 1068}, {"1920 wide, three channels", 3, 1920, 0, 3038},
         {"tiles of 64 rows", 4, 4096, 64, 1024},        {"tile taller than a chunk", 4, 4096, 2000, 2000},
         {"too wide for one row", 1, 20000000, 0, 1},    {"no channels counts as one", 0, 1000, 0, 17500},
+        {"1920 wide, four channels", 4, 1920, 0, 2278}, {"1920 wide, tiles of 64 rows", 4, 1920, 64, 2240},
     };
     for (const auto& c : cases) EXPECT_EQ(exr_rows_per_chunk(c.channels, c.width, c.tile_height), c.want) << c.name;
 }

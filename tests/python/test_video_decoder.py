@@ -99,6 +99,26 @@ def test_a_stream_without_an_average_rate_gives_its_base_rate(tmp_path):
     assert Kalvo.VideoDecoder(path).fps == 25.0
 
 
+def test_decode_errors_carry_their_call_and_leave_the_decoder_usable(tmp_path):
+    path = make_video(tmp_path / "clip.avi", ["-c:v", "mjpeg"], frames=3)
+    data = bytearray(open(path, "rb").read())
+    starts = [i for i in range(len(data) - 1) if data[i:i + 2] == b"\xff\xd8"]
+    assert len(starts) == 3
+    for start in starts[1:]:  # frames 1 and 2 lose their headers
+        data[start + 2:start + 402] = b"\x00\xff" * 200
+    damaged = tmp_path / "damaged.avi"
+    damaged.write_bytes(bytes(data))
+    decoder, image = Kalvo.VideoDecoder(str(damaged)), Kalvo.Image()
+    assert decoder.DecodeNextFrame(image)
+    with pytest.raises(RuntimeError) as error:
+        decoder.DecodeNextFrame(image)
+    assert str(error.value) == "read_next_frame(): Error sending video packet."
+    with pytest.raises(RuntimeError) as error:
+        decoder.DecodeFrame(1, image)
+    assert str(error.value) == "read_frame(): read_next_frame(): Error sending video packet."
+    assert decoder.DecodeFrame(0, image) and (image.width, image.height) == (64, 48)
+
+
 def test_refused_files(tmp_path):
     prores = make_video(tmp_path / "prores.mov", ["-c:v", "prores_ks"], frames=2)
     ffv1 = make_video(tmp_path / "ffv1.mkv", ["-c:v", "ffv1"], frames=2)

@@ -2,7 +2,9 @@
 
 #include <boost/python/detail/wrap_python.hpp>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 // Releases the calling thread's interpreter lock for its lifetime and takes it back when it ends,
@@ -11,12 +13,21 @@
 // callback).
 class gil_release {
 public:
-    gil_release() : m_state(PyEval_SaveThread()) {}
-    ~gil_release() { PyEval_RestoreThread(m_state); }
+    gil_release() : m_main_thread(_PyOS_IsMainThread() != 0), m_state(PyEval_SaveThread()) {}
+    ~gil_release() {
+        // While the interpreter shuts down it ends any other thread that asks for the lock, by an
+        // unwind that cannot pass through this destructor; such a thread (a daemon thread still in
+        // a call) waits for the process to end instead.
+        if (_Py_IsFinalizing() && !m_main_thread) {
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+        }
+        PyEval_RestoreThread(m_state);
+    }
     gil_release(const gil_release&) = delete;
     gil_release& operator=(const gil_release&) = delete;
 
 private:
+    bool m_main_thread;  // asked while the lock is held: the answer needs the thread state
     PyThreadState* m_state;
 };
 

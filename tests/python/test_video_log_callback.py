@@ -4,6 +4,8 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 from video_fixtures import frame_count, make_video, needs_ffmpeg
 
 pytestmark = needs_ffmpeg
@@ -74,16 +76,50 @@ print(json.dumps({"frames": len(frames), "seek_at_end": seek_at_end, "seek_in_mi
 """
 
 
-def test_ffmpeg_threads_logging_through_python_do_not_hang_the_calls(tmp_path):
-    movie = make_video(tmp_path / "clip.mp4", ["-c:v", "libx264", "-bf", "3", "-pix_fmt", "yuv420p"], frames=FRAMES)
+def run_child(code, movie, cwd):
     try:
-        out = subprocess.run([sys.executable, "-c", CHILD, movie], cwd=tmp_path, capture_output=True, text=True,
-                             timeout=60)
+        return subprocess.run([sys.executable, "-c", code, movie], cwd=cwd, capture_output=True, text=True,
+                              timeout=60)
     except subprocess.TimeoutExpired as hung:
         raise AssertionError("the child interpreter hung for %d s" % hung.timeout) from None
+
+
+def test_ffmpeg_threads_logging_through_python_do_not_hang_the_calls(tmp_path):
+    movie = make_video(tmp_path / "clip.mp4", ["-c:v", "libx264", "-bf", "3", "-pix_fmt", "yuv420p"], frames=FRAMES)
+    out = run_child(CHILD, movie, tmp_path)
     assert out.returncode == 0, out.stderr
     result = json.loads(out.stdout.splitlines()[-1])
     assert result.pop("logging_threads") > 1 or os.cpu_count() == 1, "FFmpeg's worker threads never logged"
     assert result == {"frames": FRAMES, "seek_at_end": True, "seek_in_mid_file": True, "after_seek": FRAMES - 1,
                       "shared": FRAMES}
     assert [frame_count(tmp_path / name) for name in ("encoded.mov", "unfinished.mov")] == [5, 3]
+
+
+# A daemon thread still inside a call when the interpreter exits: the exit goes on undisturbed.
+DAEMON = r"""
+import sys, threading, time
+import Kalvo
+
+def decode():
+    decoder = Kalvo.VideoDecoder(sys.argv[1])
+    while True:
+        decoder.DecodeFrame(0, Kalvo.Image())
+        decoder.DecodeNextFrame(Kalvo.Image())
+
+def encode():
+    encoder = Kalvo.VideoEncoder("daemon.mov", 25, 640, 480, codec="H264")
+    frame = Kalvo.Image.CreateImage(640, 480, ["R", "G", "B"])
+    while True:
+        encoder.EncodeNextFrame(frame)
+
+threading.Thread(target={work}, daemon=True).start()
+time.sleep(0.3)
+print("main thread done")
+"""
+
+
+@pytest.mark.parametrize("work", ["decode", "encode"])
+def test_the_interpreter_exits_while_a_daemon_thread_is_in_a_call(tmp_path, work):
+    movie = make_video(tmp_path / "clip.mp4", ["-c:v", "libx264", "-pix_fmt", "yuv420p"], frames=FRAMES)
+    out = run_child(DAEMON.replace("{work}", work), movie, tmp_path)
+    assert (out.returncode, out.stdout.splitlines()[-1:]) == (0, ["main thread done"]), out.stderr

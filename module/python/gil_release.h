@@ -1,6 +1,6 @@
 #pragma once
 
-#include <boost/python/detail/wrap_python.hpp>
+#include <Python.h>
 
 #include <chrono>
 #include <mutex>

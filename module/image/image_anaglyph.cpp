@@ -3,7 +3,6 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/make_shared.hpp>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "QuelmarImageLibrary/src/anaglyph.h"
@@ -11,18 +10,6 @@
 
 using quelmar::graphics2d::boundrect2;
 using float_image = quelmar_image::image<float>;
-
-namespace {
-
-// The smallest window holding both; an empty one contributes nothing.
-boundrect2 union_of(const boundrect2& a, const boundrect2& b) {
-    if (kalvo_window::is_empty(a)) return b;
-    if (kalvo_window::is_empty(b)) return a;
-    return kalvo_window::make(std::min(a.minimum.x, b.minimum.x), std::min(a.minimum.y, b.minimum.y),
-                              std::max(a.maximum.x, b.maximum.x), std::max(a.maximum.y, b.maximum.y));
-}
-
-}  // namespace
 
 boost::shared_ptr<kalvo_image> make_anaglyph(const kalvo_image& left, const kalvo_image& right,
                                              const std::string& type) {
@@ -35,7 +22,7 @@ boost::shared_ptr<kalvo_image> make_anaglyph(const kalvo_image& left, const kalv
         return boost::make_shared<kalvo_image>(left);
     }
     const bool same_data = left_data == right_data;
-    const boundrect2 window = same_data ? left_data : union_of(left_data, right_data);
+    const boundrect2 window = kalvo_window::bounding_union(left_data, right_data);
 
     auto result = boost::make_shared<kalvo_image>(kalvo_window::width(window), kalvo_window::height(window), left);
     if (!same_data) result->set_data_window(window);

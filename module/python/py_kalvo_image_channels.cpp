@@ -26,7 +26,7 @@ bp::dict get_file_channel_map(const kalvo_image& image) {
 void set_file_channel_map(kalvo_image& image, const bp::dict& file_channel_map) {
     const bp::list items(file_channel_map.items());
     std::map<std::string, std::string> types;
-    if (bp::len(items) > 0) py_type_conversion::python_list_to_map(items, types);
+    py_type_conversion::python_list_to_map(items, types);
     image_channels::set_file_channel_map(image, types);
 }
 

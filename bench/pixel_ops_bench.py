@@ -6,32 +6,18 @@ Usage: pixel_ops_bench.py [REPEATS]   (Kalvo from KALVO_PYTHON_DIR, else build/r
 Prints, per operation, the median wall time of REPEATS runs of each and Kalvo's time over numpy's.
 """
 import os
-import statistics
 import sys
-import time
 
 import numpy as np
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.environ.get("KALVO_PYTHON_DIR", os.path.join(ROOT, "build", "release", "python")))
 import Kalvo  # noqa: E402
+from oiio_timing import median_time  # noqa: E402
 
 WIDTH, HEIGHT = 4096, 2160
 COLOR = (0.37, 0.52, 0.81, 0.6)
 GAMMA = 2.2
-
-
-def median_time(run, repeats, setup=lambda: None):
-    """Median wall time in seconds of REPEATS runs after one warm-up; setup runs before each, untimed."""
-    setup()
-    run()
-    times = []
-    for _ in range(repeats):
-        setup()
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def kalvo_ops():

@@ -1,5 +1,6 @@
 #include "module/image/float_power.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 // Float powers equal bit for bit to (float) std::pow((double) v, exponent); whole rows go through a
 // table path in double, four values at a time, several times faster than std::pow, which decides only
 // where the table path cannot be sure of the rounding.
@@ -9,9 +7,8 @@ class float_power {
 public:
     explicit float_power(double exponent);
 
-    float operator()(float v) const { return static_cast<float>(std::pow(static_cast<double>(v), m_exponent)); }
-
-    // Each v becomes (*this)(v) when v >= 0 and -(*this)(-v) otherwise, NaN included.
+    // Each v becomes (float) pow(v, exponent) when v >= 0 and -(float) pow(-v, exponent) otherwise,
+    // NaN included.
     void apply_odd(float* values, int count) const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "QuelmarImageLibrary/src/image_base.h"
 #include "QuelmarImageLibrary/src/parallel_rows.h"
+#include "module/image/float_power.h"
 
 using float_image = quelmar_image::image<float>;
 using quelmar_image::for_row_blocks;
@@ -66,7 +67,7 @@ void apply_gamma(kalvo_image& image, float gamma) {
         std::snprintf(text, sizeof text, "%.9g", static_cast<double>(gamma));
         throw std::runtime_error(std::string("Image.ApplyGamma() Error: gamma cannot be negative: gamma = ") + text);
     }
-    const detail::pixel_gamma op(static_cast<double>(gamma));
+    const float_power power(static_cast<double>(gamma));
     std::vector<float*> planes;
     for (const char* name : {"R", "G", "B"}) {
         if (pixels.buffers.count(name) != 0) planes.push_back(pixels.get_buffer(name, 0));
@@ -75,7 +76,7 @@ void apply_gamma(kalvo_image& image, float gamma) {
     const int stride = pixels.row_stride;
     for_row_blocks(0, pixels.height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            for (float* plane : planes) op.apply(plane_row(plane, y, stride), width);
+            for (float* plane : planes) power.apply_odd(plane_row(plane, y, stride), width);
         }
     });
 }

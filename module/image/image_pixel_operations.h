@@ -1,6 +1,5 @@
 #pragma once
 
-#include "module/image/float_power.h"
 #include "module/image/kalvo_image.h"
 
 // Per-pixel operations of Python's Image on the float buffer, rows in parallel. They load the image;
@@ -15,18 +14,4 @@ void unpremultiply(kalvo_image& image);
 // is refused; a NaN gamma is not.
 void apply_gamma(kalvo_image& image, float gamma);
 
-namespace detail {
-
-// (float) pow(v, gamma) in double precision, and -(float) pow(-v, gamma) below 0 and for NaN.
-class pixel_gamma {
-public:
-    explicit pixel_gamma(double gamma) : m_power(gamma) {}
-    float operator()(float v) const { return v >= 0.0f ? m_power(v) : -m_power(-v); }
-    void apply(float* row, int width) const { m_power.apply_odd(row, width); }
-
-private:
-    float_power m_power;
-};
-
-}  // namespace detail
 }  // namespace image_pixel_operations

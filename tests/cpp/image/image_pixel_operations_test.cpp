@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "module/image/float_power.h"
 #include "module/image/image_pixel_operations.h"
 #include "tests/cpp/image/image_test_support.h"
 
@@ -19,6 +20,12 @@ kalvo_image tall_rgba(int width, int height) {
     kalvo_file_channel_map map;
     synchronize_file_channel_map({"A", "B", "G", "R"}, map);
     return kalvo_image(boost::make_shared<kalvo_in_memory_source>(pixels, window, window, map));
+}
+
+// float_power's result for one value, outside any image.
+float odd_power_of(double exponent, float v) {
+    float_power(exponent).apply_odd(&v, 1);
+    return v;
 }
 
 TEST(image_pixel_operations, premultiply_and_back_over_many_blocks) {
@@ -51,7 +58,7 @@ TEST(image_pixel_operations, gamma_of_each_value_over_many_blocks) {
     kalvo_image image = tall_rgba(width, height);
     const kalvo_image original(image);
     image_pixel_operations::apply_gamma(image, 0.45f);
-    const image_pixel_operations::detail::pixel_gamma gamma(static_cast<double>(0.45f));
+    const auto gamma = [](float v) { return odd_power_of(static_cast<double>(0.45f), v); };
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             ASSERT_EQ(sample(image, "B", c, r), gamma(sample(original, "B", c, r))) << c << "," << r;
@@ -59,7 +66,7 @@ TEST(image_pixel_operations, gamma_of_each_value_over_many_blocks) {
         }
     }
     EXPECT_EQ(gamma(-4.0f), -static_cast<float>(std::pow(4.0, static_cast<double>(0.45f))));
-    EXPECT_EQ(image_pixel_operations::detail::pixel_gamma(0.0)(std::nanf("")), -1.0f);
+    EXPECT_EQ(odd_power_of(0.0, std::nanf("")), -1.0f);
 }
 
 }  // namespace

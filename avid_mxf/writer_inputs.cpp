@@ -277,6 +277,8 @@ int allocate_input_buffers(InputTable* table, int isPAL, int isFilm24, int isFil
         Input* input = &table->inputs[i];
         if (input->essenceType == AVID_MJPEG) continue;  // reads into its own parse buffer
         if (input->essenceType == PCM_AUDIO) {
+            // A WAV channel's sample size is the file's, set by the probe.
+            if (!input->wavInput.isWav) input->pcm.bytesPerSample = (input->essenceInfo.pcmBitsPerSample + 7) / 8;
             set_pcm_plan(&input->pcm, isPAL, isFilm24, isFilm23976, isProgressive);
             input->frameSize = input->pcm.readBytes;
             WavInput* wav = &input->wavInput;

@@ -453,11 +453,9 @@ int get_single_track_component(MXFMetadataSet* trackSet, const mxfKey* setKey, M
 // unresolved data definition.
 int get_track_kind(MXFHeaderMetadata* headerMetadata, const mxfUL* dataDef, int* isPicture)
 {
-    mxfUL resolved = *dataDef;
-    if (!mxf_is_picture(&resolved) && !mxf_is_sound(&resolved) && !mxf_is_timecode(&resolved) &&
-        !mxf_avid_get_data_def(headerMetadata, dataDef, &resolved))
-        return 0;
-    if (!mxf_is_picture(&resolved) && !mxf_is_sound(&resolved))
+    mxfUL resolved;
+    if (!mxf_avid_get_data_def(headerMetadata, dataDef, &resolved) ||
+        (!mxf_is_picture(&resolved) && !mxf_is_sound(&resolved)))
         return 0;
     *isPicture = mxf_is_picture(&resolved);
     return 1;
@@ -733,11 +731,8 @@ int read_referenced_timecode(MXFHeaderMetadata* headerMetadata, MXFMetadataSet* 
         int64_t startTimecode;
         uint16_t roundedBase;
         int64_t roundedRate = 0;
-        if (!mxf_uu_get_track_datadef(trackSet, &dataDef))
-            continue;
-        resolved = dataDef;
-        if (!mxf_is_timecode(&resolved) &&
-            (!mxf_avid_get_data_def(headerMetadata, &dataDef, &resolved) || !mxf_is_timecode(&resolved)))
+        if (!mxf_uu_get_track_datadef(trackSet, &dataDef) ||
+            !mxf_avid_get_data_def(headerMetadata, &dataDef, &resolved) || !mxf_is_timecode(&resolved))
             continue;
         if (!get_single_track_component(trackSet, &MXF_SET_K(TimecodeComponent), &timecodeSet, printDebugError))
             continue;

@@ -350,6 +350,16 @@ void set_pcm_settings(TrackWriter* writer, const EssenceInfo* essenceInfo)
 
 }  // namespace
 
+int get_dnxhd_profile(int essenceType, int32_t* compressionID, uint32_t* frameSize)
+{
+    if (essenceType < DNXHD_1080P_1235 || essenceType > DNXHD_1080P_1253)
+        return 0;
+    const DNxHDSettings* dnx = &g_dnxhdSettings[essenceType - DNXHD_1080P_1235];
+    *compressionID = dnx->profile;
+    *frameSize = (uint32_t)dnx->frameSize;
+    return 1;
+}
+
 int set_essence_settings(TrackWriter* writer, int projectFormat, int useLegacy, const EssenceInfo* essenceInfo)
 {
     const int type = writer->essenceType;

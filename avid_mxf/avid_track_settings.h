@@ -13,3 +13,6 @@ int set_essence_settings(TrackWriter* writer, int projectFormat, int useLegacy, 
 int set_pcm_edit_unit_size(TrackWriter* writer, const mxfRational* trackEditRate);
 
 void set_data_definitions(TrackWriter* writer, int useLegacy);
+
+// The compression ID and frame size of a DNxHD essence type; 0 for any other type.
+int get_dnxhd_profile(int essenceType, int32_t* compressionID, uint32_t* frameSize);

@@ -554,11 +554,6 @@ int write_avid_mxf(int argc, const char* const argv[])
     if (!derive_project_format(argv[0], options, table)) goto done;
     {
         const int isPAL = options->projectSystem == SYSTEM_PAL;
-        for (int i = 0; i < table->numInputs; ++i) {
-            Input* input = &table->inputs[i];
-            if (input->essenceType == PCM_AUDIO && !input->wavInput.isWav)
-                input->pcm.bytesPerSample = (input->essenceInfo.pcmBitsPerSample + 7) / 8;
-        }
         CHK_OFAIL(allocate_input_buffers(table, isPAL, options->isFilm24, options->isFilm23976,
                                          options->isProgressive));
         CHK_OFAIL(build_package_model(options, table, &model));

@@ -4,29 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "avid_mxf/avid_track_settings.h"
 #include "avid_mxf/mxf/mxf_logging.h"
 
 namespace {
-
-struct dnxhd_type {
-    int essenceType;
-    uint32_t compressionID;
-    uint32_t frameSize;
-};
-
-const dnxhd_type g_dnxhdTypes[] = {
-    {DNXHD_1080P_1235, 1235, 917504}, {DNXHD_1080P_1237, 1237, 606208}, {DNXHD_1080P_1238, 1238, 917504},
-    {DNXHD_1080I_1241, 1241, 917504}, {DNXHD_1080I_1242, 1242, 606208}, {DNXHD_1080I_1243, 1243, 917504},
-    {DNXHD_720P_1250, 1250, 458752},  {DNXHD_720P_1251, 1251, 458752},  {DNXHD_720P_1252, 1252, 303104},
-    {DNXHD_1080P_1253, 1253, 188416},
-};
-
-const dnxhd_type* find_dnxhd_type(int essenceType)
-{
-    for (const dnxhd_type& type : g_dnxhdTypes)
-        if (type.essenceType == essenceType) return &type;
-    return NULL;
-}
 
 uint16_t get_uint16_le(const uint8_t* bytes) { return (uint16_t)(bytes[0] | (bytes[1] << 8)); }
 
@@ -182,18 +163,22 @@ int read_wav_header(MXFFile* file, WavInput* wav)
 
 uint32_t dnxhd_frame_size(int essenceType)
 {
-    const dnxhd_type* type = find_dnxhd_type(essenceType);
-    return type != NULL ? type->frameSize : 0;
+    int32_t compressionID;
+    uint32_t frameSize;
+    return get_dnxhd_profile(essenceType, &compressionID, &frameSize) ? frameSize : 0;
 }
 
 int is_dnxhd_frame_of_type(const uint8_t* frame, uint32_t size, int essenceType)
 {
     static const uint8_t prefix[5] = {0x00, 0x00, 0x02, 0x80, 0x01};
-    const dnxhd_type* type = find_dnxhd_type(essenceType);
-    if (type == NULL || size < 44 || memcmp(frame, prefix, sizeof(prefix)) != 0) return 0;
+    int32_t wanted;
+    uint32_t frameSize;
+    if (!get_dnxhd_profile(essenceType, &wanted, &frameSize) || size < 44 ||
+        memcmp(frame, prefix, sizeof(prefix)) != 0)
+        return 0;
     const uint32_t compressionID =
         ((uint32_t)frame[40] << 24) | ((uint32_t)frame[41] << 16) | ((uint32_t)frame[42] << 8) | frame[43];
-    return compressionID == type->compressionID;
+    return compressionID == (uint32_t)wanted;
 }
 
 int prepare_dv_input(const char* filename, Input* input, int* isProgressive)
@@ -292,6 +277,8 @@ int allocate_input_buffers(InputTable* table, int isPAL, int isFilm24, int isFil
         Input* input = &table->inputs[i];
         if (input->essenceType == AVID_MJPEG) continue;  // reads into its own parse buffer
         if (input->essenceType == PCM_AUDIO) {
+            // A WAV channel's sample size is the file's, set by the probe.
+            if (!input->wavInput.isWav) input->pcm.bytesPerSample = (input->essenceInfo.pcmBitsPerSample + 7) / 8;
             set_pcm_plan(&input->pcm, isPAL, isFilm24, isFilm23976, isProgressive);
             input->frameSize = input->pcm.readBytes;
             WavInput* wav = &input->wavInput;

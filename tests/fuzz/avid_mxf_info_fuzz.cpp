@@ -10,9 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -31,19 +29,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 using fuzz_rounds::bytes;
+using fuzz_rounds::read_bytes;
+using fuzz_rounds::write_bytes;
 
 const double MAX_SECONDS_PER_INPUT = 10.0;
-
-bytes read_bytes(const fs::path& p) {
-    std::ifstream in(p.native(), std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& p, const bytes& b) {
-    std::ofstream out(p.native(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out) throw std::runtime_error("cannot write " + p.string());
-}
 
 void silent_log(MXFLogLevel, const char*, va_list) {}
 

@@ -3,9 +3,7 @@
 //   dpx_fuzz [rounds] [seed]
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -22,19 +20,11 @@
 namespace {
 
 namespace fs = boost::filesystem;
+using fuzz_rounds::read_bytes;
+using fuzz_rounds::write_bytes;
 using quelmar_image::color_rgba_f;
 using quelmar_image::image;
 using quelmar_image::file_io::dpx_file_io;
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-    std::ifstream in(p.native(), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(p.native(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Seed files: host order, opposite order, and one with user data, all with a few pixels.
 std::vector<std::vector<uint8_t>> seed_files(const fs::path& dir) {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -17,6 +20,17 @@
 namespace fuzz_rounds {
 
 using bytes = std::vector<uint8_t>;
+
+inline bytes read_bytes(const boost::filesystem::path& p) {
+    std::ifstream in(p.native(), std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_bytes(const boost::filesystem::path& p, const bytes& b) {
+    std::ofstream out(p.native(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
 
 // A 32-bit store in either byte order; one past the end is dropped.
 inline void put32(bytes& b, size_t at, uint32_t v, bool big_endian) {

@@ -4,9 +4,7 @@
 //   mxf_fuzz [rounds] [seed]
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -23,11 +21,7 @@ namespace {
 
 namespace fs = boost::filesystem;
 using fuzz_rounds::bytes;
-
-bytes read_bytes(const fs::path& p) {
-    std::ifstream in(p.native(), std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz_rounds::read_bytes;
 
 void silent_log(MXFLogLevel, const char*, va_list) {}
 

@@ -6,8 +6,6 @@
 //   video_fuzz [rounds] [seed]
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -29,22 +27,14 @@ namespace {
 
 namespace fs = boost::filesystem;
 using fuzz_rounds::bytes;
+using fuzz_rounds::read_bytes;
+using fuzz_rounds::write_bytes;
 
 struct seed_file {
     std::string name;
     bool quicktime;
     bytes content;
 };
-
-bytes read_bytes(const fs::path& path) {
-    std::ifstream in(path.string(), std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& path, const bytes& content) {
-    std::ofstream out(path.string(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-}
 
 std::vector<seed_file> make_seeds(const fs::path& dir) {
     const struct {

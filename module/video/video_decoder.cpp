@@ -182,18 +182,7 @@ void video_decoder::convert_frame(kalvo_image& image) {
                                    nullptr, nullptr, nullptr);
     use_frame_colour_details(m_scaler.get(), *m_frame);
     // The RGB24 picture is kept from frame to frame while the size stays.
-    if (!m_rgb_frame || m_rgb_frame->width != width || m_rgb_frame->height != height) {
-        av_frame_free(&m_rgb_frame);
-        m_rgb_frame = av_frame_alloc();
-        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
-        m_rgb_frame->format = AV_PIX_FMT_RGB24;
-        m_rgb_frame->width = width;
-        m_rgb_frame->height = height;
-        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
-            av_frame_free(&m_rgb_frame);
-            throw std::runtime_error("Could not allocate temp image.");
-        }
-    }
+    keep_rgb24_picture(m_rgb_frame, width, height);
     sws_scale(m_scaler.get(), m_frame->data, m_frame->linesize, 0, height, m_rgb_frame->data, m_rgb_frame->linesize);
 
     quelmar_image::image<float>& pixels = image.get_image();

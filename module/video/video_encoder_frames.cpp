@@ -32,18 +32,7 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
     if (m_closed) throw std::runtime_error("Cannot encode frame, because the video is already closed.");
 
     // The RGB frame stays between frames and is remade only when the image size changes.
-    if (!m_rgb_frame || m_rgb_frame->width != image.width || m_rgb_frame->height != image.height) {
-        av_frame_free(&m_rgb_frame);
-        m_rgb_frame = av_frame_alloc();
-        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
-        m_rgb_frame->format = AV_PIX_FMT_RGB24;
-        m_rgb_frame->width = image.width;
-        m_rgb_frame->height = image.height;
-        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
-            av_frame_free(&m_rgb_frame);
-            throw std::runtime_error("Could not allocate temp image.");
-        }
-    }
+    keep_rgb24_picture(m_rgb_frame, image.width, image.height);
     if (banded_picture_scaling::fits(image.width, image.height, m_width, m_height, m_scaler_format)) {
         use_writable_picture();
         m_banded_scaling.scale(image, *m_rgb_frame, *m_picture, m_scaler_format,
@@ -87,15 +76,8 @@ void video_encoder::use_writable_picture() {
         }
     }
     m_spare_pictures.reserve(m_spare_pictures.size() + 1);  // the push below cannot throw
-    AVFrame* fresh = av_frame_alloc();
-    if (!fresh) throw std::runtime_error("Could not allocate picture");
-    fresh->format = m_picture->format;
-    fresh->width = m_picture->width;
-    fresh->height = m_picture->height;
-    if (av_frame_get_buffer(fresh, 0) < 0) {
-        av_frame_free(&fresh);
-        throw std::runtime_error("Could not allocate picture");
-    }
+    AVFrame* fresh =
+        new_picture(m_picture->format, m_picture->width, m_picture->height, "Could not allocate picture");
     m_spare_pictures.push_back(m_picture);
     m_picture = fresh;
 }

@@ -51,15 +51,10 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
 void video_encoder::scale_whole_frame(const quelmar_image::image<float>& image) {
     quelmar_image_to_rgb(image, m_rgb_frame->data[0], m_rgb_frame->linesize[0]);
 
-    // Only the source size changes between frames, and with it the scaler is made anew.
-    const bool new_scaler = !m_scaler.get() || image.width != m_scaler_source_width ||
-                            image.height != m_scaler_source_height;
     // The scaler's own slice threads, one per processor: its result is the same for every count.
-    m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height, m_scaler_format,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr, 0);
-    m_scaler_source_width = image.width;
-    m_scaler_source_height = image.height;
-    if (new_scaler) set_scaler_colour_matrix(m_scaler.get());
+    if (m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height,
+                                       m_scaler_format, SWS_BILINEAR, nullptr, nullptr, nullptr, 0))
+        set_scaler_colour_matrix(m_scaler.get());
     use_writable_picture();
     const int scaled = sws_scale_frame(m_scaler.get(), m_picture, m_rgb_frame);
     if (scaled < 0) throw std::runtime_error("Could not scale the frame: " + ffmpeg_error_text(scaled));

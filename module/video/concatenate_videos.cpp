@@ -13,6 +13,7 @@
 #include "module/video/delete_file_on_scope_exit.h"
 #include "module/video/ffmpeg_error.h"
 #include "module/video/ffmpeg_headers.h"
+#include "module/video/ffmpeg_holders.h"
 #include "module/video/scoped_av_dictionary.h"
 #include "module/video/temporary_file_name.h"
 #include "module/video/valid_fps.h"
@@ -42,25 +43,14 @@ struct output_holder {
     }
 };
 
-struct codec_context_holder {
-    AVCodecContext* context = nullptr;
-    ~codec_context_holder() { avcodec_free_context(&context); }
-};
-
-struct packet_holder {
-    AVPacket* packet = av_packet_alloc();
-    ~packet_holder() { av_packet_free(&packet); }
-};
-
 void add_output_stream(AVFormatContext* output, const AVStream* input) {
     AVStream* stream = avformat_new_stream(output, nullptr);
     if (!stream) throw std::runtime_error("Could not allocate output stream");
-    codec_context_holder codec;
-    codec.context = avcodec_alloc_context3(nullptr);
-    if (!codec.context) throw std::runtime_error("Failed to allocate codec context.");
-    if (avcodec_parameters_to_context(codec.context, input->codecpar) < 0)
+    const av_codec_context_holder codec(avcodec_alloc_context3(nullptr));
+    if (!codec) throw std::runtime_error("Failed to allocate codec context.");
+    if (avcodec_parameters_to_context(codec.get(), input->codecpar) < 0)
         throw std::runtime_error("Failed to copy input stream codec parameters to codec context");
-    if (avcodec_parameters_from_context(stream->codecpar, codec.context) < 0)
+    if (avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
         throw std::runtime_error("Failed to copy input stream codec context to output stream codec context");
     stream->codecpar->codec_tag = 0;
     stream->time_base = input->time_base;
@@ -170,10 +160,10 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
     if (avformat_write_header(out.context, nullptr) < 0)
         throw std::runtime_error("Error writing header to output file: " + output_path);
 
-    packet_holder packet;
-    if (!packet.packet) throw std::runtime_error("Could not allocate a packet.");
+    const av_packet_holder packet(av_packet_alloc());
+    if (!packet) throw std::runtime_error("Could not allocate a packet.");
     for (;;) {
-        const int result = av_read_frame(in.context, packet.packet);
+        const int result = av_read_frame(in.context, packet.get());
         if (result == AVERROR_EOF) break;
         if (result == AVERROR(EAGAIN)) continue;
         if (result < 0)
@@ -181,15 +171,15 @@ void concatenate_videos(const std::vector<boost::optional<std::string>>& inputs,
                                      "): " + joined_names(inputs));
         // The demuxer shows the streams of the first input only; a later input may bring a stream
         // of its own or another codec, which the output cannot take.
-        const int index = packet.packet->stream_index;
+        const int index = packet.get()->stream_index;
         if (index < 0 || static_cast<unsigned>(index) >= out.context->nb_streams ||
             in.context->streams[index]->codecpar->codec_id != common_codec)
             throw std::runtime_error(streams_differ);
         // The muxer may have chosen its own time base at the header.
-        av_packet_rescale_ts(packet.packet, in.context->streams[index]->time_base,
+        av_packet_rescale_ts(packet.get(), in.context->streams[index]->time_base,
                              out.context->streams[index]->time_base);
-        const int written = av_interleaved_write_frame(out.context, packet.packet);
-        av_packet_unref(packet.packet);
+        const int written = av_interleaved_write_frame(out.context, packet.get());
+        av_packet_unref(packet.get());
         if (written < 0) throw std::runtime_error("Error writing packet to output file: " + output_path);
     }
     if (av_write_trailer(out.context) < 0)

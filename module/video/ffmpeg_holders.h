@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "module/video/ffmpeg_headers.h"
 
@@ -23,4 +24,26 @@ inline av_packet_holder new_av_packet() {
     av_packet_holder packet(av_packet_alloc());
     if (!packet) throw std::bad_alloc();
     return packet;
+}
+
+// A frame of the pixel format and size with a buffer of its own; throws std::runtime_error with
+// `message` when either cannot be allocated.
+inline AVFrame* new_picture(int format, int width, int height, const char* message) {
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) throw std::runtime_error(message);
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame, 0) < 0) {
+        av_frame_free(&frame);
+        throw std::runtime_error(message);
+    }
+    return frame;
+}
+
+// Keeps an RGB24 frame of the size, else replaces it by a new one (null when that fails).
+inline void keep_rgb24_picture(AVFrame*& frame, int width, int height) {
+    if (frame && frame->width == width && frame->height == height) return;
+    av_frame_free(&frame);
+    frame = new_picture(AV_PIX_FMT_RGB24, width, height, "Could not allocate temp image.");
 }

@@ -149,7 +149,6 @@ int fast_start(const std::string& in_name, const std::string& out_name) {
         std::cout << "this utility does not support compressed moov atoms yet" << std::endl;
         return 1;
     }
-    in.reset();
 
     // Output: "ftyp", "moov", then the input from the end of "ftyp" up to "moov".
     const int64_t copy_size = moov_offset - walk.start_offset;
@@ -161,11 +160,6 @@ int fast_start(const std::string& in_name, const std::string& out_name) {
         return 1;
     }
 
-    in.reset(std::fopen(in_name.c_str(), "rb"));
-    if (!in) {
-        std::perror(in_name.c_str());
-        return 1;
-    }
     boost::system::error_code ignored;
     if (boost::filesystem::equivalent(in_name, out_name, ignored)) {
         std::cout << "the output file is the input file" << std::endl;

@@ -21,7 +21,9 @@ reencode_audio_packet_source::reencode_audio_packet_source(std::shared_ptr<audio
       m_encoder(output_context),
       m_sample_time_base{1, m_reader->decoder_context()->sample_rate},
       m_output_stream(output_stream),
-      m_packet(new_av_packet()) {
+      m_packet(new_av_packet()),
+      m_decoded(av_frame_alloc()) {
+    if (!m_decoded) throw std::bad_alloc();
     m_delay = av_rescale_q(delay, encoder_time_base, m_sample_time_base);
 
     AVCodecContext* decoder = m_reader->decoder_context();
@@ -88,10 +90,9 @@ void reencode_audio_packet_source::decode_current_packet(std::int64_t& decoded) 
     AVCodecContext* decoder = m_reader->decoder_context();
     const int sent = avcodec_send_packet(decoder, m_packet.get());
     if (sent < 0 && sent != AVERROR_EOF) throw std::runtime_error("Error sending audio packet");
-    const av_frame_holder frame(av_frame_alloc());
-    if (!frame) throw std::bad_alloc();
+    AVFrame* const frame = m_decoded.get();
     for (;;) {
-        const int received = avcodec_receive_frame(decoder, frame.get());
+        const int received = avcodec_receive_frame(decoder, frame);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
         if (received < 0) throw std::runtime_error("Error decoding audio");
         if (av_audio_fifo_size(m_fifo) == 0) m_fifo_start = m_current_packet_time + m_delay;
@@ -99,7 +100,7 @@ void reencode_audio_packet_source::decode_current_packet(std::int64_t& decoded) 
                                                 frame->nb_samples);
         if (written < frame->nb_samples) throw std::runtime_error("Unable to write audio samples to fifo");
         decoded += frame->nb_samples;
-        av_frame_unref(frame.get());
+        av_frame_unref(frame);
     }
 }
 

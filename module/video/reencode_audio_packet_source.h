@@ -54,6 +54,7 @@ private:
     bool m_input_packet_valid = false;
     std::int64_t m_current_packet_time = 0;  // in samples
     av_packet_holder m_packet;
+    av_frame_holder m_decoded;  // each decoded frame in turn, reused from packet to packet
     std::int64_t m_fifo_start = 0;  // the time, in samples, of the FIFO's first sample
     AVAudioFifo* m_fifo = nullptr;
     av_frame_wrapper m_frame;

@@ -54,7 +54,7 @@ bool sws_context_handle::settings::operator==(const settings& o) const {
 
 sws_context_handle::~sws_context_handle() { sws_freeContext(m_context); }
 
-void sws_context_handle::update_cached_context(int src_width, int src_height, int src_format, int dst_width,
+bool sws_context_handle::update_cached_context(int src_width, int src_height, int src_format, int dst_width,
                                                int dst_height, int dst_format, int flags, SwsFilter* src_filter,
                                                SwsFilter* dst_filter, const double* parameters, int threads) {
     const mapped_format src = map_format(src_format);
@@ -67,7 +67,7 @@ void sws_context_handle::update_cached_context(int src_width, int src_height, in
         flags,      {parameters ? parameters[0] : SWS_PARAM_DEFAULT, parameters ? parameters[1] : SWS_PARAM_DEFAULT},
         threads};
     if (m_context) {
-        if (m_settings == wanted) return;
+        if (m_settings == wanted) return false;
         sws_freeContext(m_context);
         m_context = nullptr;
     }
@@ -80,4 +80,5 @@ void sws_context_handle::update_cached_context(int src_width, int src_height, in
     }
     m_context = context;
     m_settings = wanted;
+    return true;
 }

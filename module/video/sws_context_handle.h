@@ -15,8 +15,9 @@ public:
     // Formats are AVPixelFormat values. Filters and parameters may be null (null parameters are
     // FFmpeg's defaults). `threads` is the scaler's own slice thread count for sws_scale_frame
     // (0 for one per processor; its results are the same for every count). Throws
-    // std::runtime_error when no context can be made; the holder is then empty.
-    void update_cached_context(int src_width, int src_height, int src_format, int dst_width, int dst_height,
+    // std::runtime_error when no context can be made; the holder is then empty. True when a new
+    // context was made, false when the held one stays.
+    bool update_cached_context(int src_width, int src_height, int src_format, int dst_width, int dst_height,
                                int dst_format, int flags, SwsFilter* src_filter, SwsFilter* dst_filter,
                                const double* parameters, int threads = 1);
 

@@ -38,6 +38,7 @@ video_decoder::video_decoder(const std::string& filename) { initialize_decoder(f
 video_decoder::~video_decoder() { cleanup(); }
 
 void video_decoder::cleanup() {
+    av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     av_frame_free(&m_rgb_frame);
     avcodec_free_context(&m_codec_context);
@@ -80,6 +81,8 @@ void video_decoder::initialize_decoder(const std::string& filename) {
                                        nullptr, nullptr, nullptr);
         m_frame = av_frame_alloc();
         if (!m_frame) throw std::runtime_error("Could not allocate the decoding frame.");
+        m_packet = av_packet_alloc();
+        if (!m_packet) throw std::runtime_error("Could not allocate a video packet.");
     } catch (const std::exception& e) {
         cleanup();
         throw std::runtime_error(std::string("VideoDecoder: ") + e.what());
@@ -120,10 +123,8 @@ boost::optional<kalvo_timecode> video_decoder::get_timecode() const {
 }
 
 void video_decoder::send_next_packet() {
-    av_packet_holder packet(av_packet_alloc());
-    if (!packet) throw std::runtime_error("Could not allocate a video packet.");
     for (;;) {
-        const int result = av_read_frame(m_format_context, packet.get());
+        const int result = av_read_frame(m_format_context, m_packet);
         if (result == AVERROR(EAGAIN)) continue;
         if (result < 0) {
             // End of the input (or a read error): ask the decoder for what it still holds.
@@ -131,10 +132,12 @@ void video_decoder::send_next_packet() {
             avcodec_send_packet(m_codec_context, nullptr);
             return;
         }
-        if (packet->stream_index == m_video_stream_index) break;
-        av_packet_unref(packet.get());
+        if (m_packet->stream_index == m_video_stream_index) break;
+        av_packet_unref(m_packet);
     }
-    if (avcodec_send_packet(m_codec_context, packet.get()) < 0) throw std::runtime_error("Error sending video packet.");
+    const int sent = avcodec_send_packet(m_codec_context, m_packet);
+    av_packet_unref(m_packet);
+    if (sent < 0) throw std::runtime_error("Error sending video packet.");
 }
 
 bool video_decoder::decode_next_frame(kalvo_image& image) {
@@ -182,18 +185,7 @@ void video_decoder::convert_frame(kalvo_image& image) {
                                    nullptr, nullptr, nullptr);
     use_frame_colour_details(m_scaler.get(), *m_frame);
     // The RGB24 picture is kept from frame to frame while the size stays.
-    if (!m_rgb_frame || m_rgb_frame->width != width || m_rgb_frame->height != height) {
-        av_frame_free(&m_rgb_frame);
-        m_rgb_frame = av_frame_alloc();
-        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
-        m_rgb_frame->format = AV_PIX_FMT_RGB24;
-        m_rgb_frame->width = width;
-        m_rgb_frame->height = height;
-        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
-            av_frame_free(&m_rgb_frame);
-            throw std::runtime_error("Could not allocate temp image.");
-        }
-    }
+    keep_rgb24_picture(m_rgb_frame, width, height);
     sws_scale(m_scaler.get(), m_frame->data, m_frame->linesize, 0, height, m_rgb_frame->data, m_rgb_frame->linesize);
 
     quelmar_image::image<float>& pixels = image.get_image();

@@ -11,6 +11,7 @@
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
+struct AVPacket;
 struct AVStream;
 class kalvo_image;
 
@@ -47,6 +48,7 @@ private:
     void convert_frame(kalvo_image& image);
 
     AVFormatContext* m_format_context = nullptr;
+    AVPacket* m_packet = nullptr;  // blank between calls
     AVFrame* m_frame = nullptr;
     AVFrame* m_rgb_frame = nullptr;  // the scaler's output, reused while the frame size stays
     AVCodecContext* m_codec_context = nullptr;

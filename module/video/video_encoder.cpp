@@ -8,6 +8,7 @@
 
 #include "base/utf8.h"
 #include "module/video/ffmpeg_headers.h"
+#include "module/video/ffmpeg_holders.h"
 #include "module/video/temporary_file_name.h"
 #include "module/video/video_rate_control.h"
 #include "module/video/video_timecode_rules.h"
@@ -185,15 +186,8 @@ void video_encoder::open_video(AVFormatContext*, output_stream& video) {
     if (avcodec_parameters_from_context(video.stream->codecpar, video.context) < 0)
         throw std::runtime_error("Could not copy parameters from conrtext");
 
-    m_picture = av_frame_alloc();
-    if (!m_picture) throw std::runtime_error("Could not allocate picture");
-    m_picture->format = video.context->pix_fmt;
-    m_picture->width = video.context->width;
-    m_picture->height = video.context->height;
-    if (av_frame_get_buffer(m_picture, 0) < 0) {
-        av_frame_free(&m_picture);
-        throw std::runtime_error("Could not allocate picture");
-    }
+    m_picture = new_picture(video.context->pix_fmt, video.context->width, video.context->height,
+                            "Could not allocate picture");
 }
 
 void video_encoder::store_timecode() {

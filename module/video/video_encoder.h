@@ -94,8 +94,6 @@ private:
     // The pixel format the scaler writes: the picture's, or its full-range twin when the stream
     // is flagged full range.
     int m_scaler_format = -1;
-    int m_scaler_source_width = 0;
-    int m_scaler_source_height = 0;
     boost::rational<int> m_fps{24, 1};
     int m_width = 0;
     int m_height = 0;

@@ -32,18 +32,7 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
     if (m_closed) throw std::runtime_error("Cannot encode frame, because the video is already closed.");
 
     // The RGB frame stays between frames and is remade only when the image size changes.
-    if (!m_rgb_frame || m_rgb_frame->width != image.width || m_rgb_frame->height != image.height) {
-        av_frame_free(&m_rgb_frame);
-        m_rgb_frame = av_frame_alloc();
-        if (!m_rgb_frame) throw std::runtime_error("Could not allocate temp image.");
-        m_rgb_frame->format = AV_PIX_FMT_RGB24;
-        m_rgb_frame->width = image.width;
-        m_rgb_frame->height = image.height;
-        if (av_frame_get_buffer(m_rgb_frame, 0) < 0) {
-            av_frame_free(&m_rgb_frame);
-            throw std::runtime_error("Could not allocate temp image.");
-        }
-    }
+    keep_rgb24_picture(m_rgb_frame, image.width, image.height);
     if (banded_picture_scaling::fits(image.width, image.height, m_width, m_height, m_scaler_format)) {
         use_writable_picture();
         m_banded_scaling.scale(image, *m_rgb_frame, *m_picture, m_scaler_format,
@@ -62,15 +51,10 @@ void video_encoder::write_video_frame(AVFormatContext*, output_stream& video,
 void video_encoder::scale_whole_frame(const quelmar_image::image<float>& image) {
     quelmar_image_to_rgb(image, m_rgb_frame->data[0], m_rgb_frame->linesize[0]);
 
-    // Only the source size changes between frames, and with it the scaler is made anew.
-    const bool new_scaler = !m_scaler.get() || image.width != m_scaler_source_width ||
-                            image.height != m_scaler_source_height;
     // The scaler's own slice threads, one per processor: its result is the same for every count.
-    m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height, m_scaler_format,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr, 0);
-    m_scaler_source_width = image.width;
-    m_scaler_source_height = image.height;
-    if (new_scaler) set_scaler_colour_matrix(m_scaler.get());
+    if (m_scaler.update_cached_context(image.width, image.height, AV_PIX_FMT_RGB24, m_width, m_height,
+                                       m_scaler_format, SWS_BILINEAR, nullptr, nullptr, nullptr, 0))
+        set_scaler_colour_matrix(m_scaler.get());
     use_writable_picture();
     const int scaled = sws_scale_frame(m_scaler.get(), m_picture, m_rgb_frame);
     if (scaled < 0) throw std::runtime_error("Could not scale the frame: " + ffmpeg_error_text(scaled));
@@ -87,15 +71,8 @@ void video_encoder::use_writable_picture() {
         }
     }
     m_spare_pictures.reserve(m_spare_pictures.size() + 1);  // the push below cannot throw
-    AVFrame* fresh = av_frame_alloc();
-    if (!fresh) throw std::runtime_error("Could not allocate picture");
-    fresh->format = m_picture->format;
-    fresh->width = m_picture->width;
-    fresh->height = m_picture->height;
-    if (av_frame_get_buffer(fresh, 0) < 0) {
-        av_frame_free(&fresh);
-        throw std::runtime_error("Could not allocate picture");
-    }
+    AVFrame* fresh =
+        new_picture(m_picture->format, m_picture->width, m_picture->height, "Could not allocate picture");
     m_spare_pictures.push_back(m_picture);
     m_picture = fresh;
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-void update(sws_context_handle& handle, int width, int format, int flags = SWS_BILINEAR,
+bool update(sws_context_handle& handle, int width, int format, int flags = SWS_BILINEAR,
             const double* parameters = nullptr) {
-    handle.update_cached_context(width, 4, format, width, 4, AV_PIX_FMT_RGB24, flags, nullptr, nullptr, parameters);
+    return handle.update_cached_context(width, 4, format, width, 4, AV_PIX_FMT_RGB24, flags, nullptr, nullptr, parameters);
 }
 
 // The first RGB24 value of a 16 x 4 planar YUV 4:2:0 picture whose samples are all (y, 128, 128).
@@ -38,13 +38,13 @@ int rgb_of_grey(sws_context_handle& handle, uint8_t y) {
 TEST(sws_context_handle, keeps_the_context_while_the_settings_stay) {
     sws_context_handle handle;
     EXPECT_EQ(handle.get(), nullptr);
-    update(handle, 4, AV_PIX_FMT_YUV420P);
+    EXPECT_TRUE(update(handle, 4, AV_PIX_FMT_YUV420P));
     SwsContext* first = handle.get();
     ASSERT_NE(first, nullptr);
-    update(handle, 4, AV_PIX_FMT_YUV420P);
+    EXPECT_FALSE(update(handle, 4, AV_PIX_FMT_YUV420P));
     EXPECT_EQ(handle.get(), first);
     const double defaults[2] = {SWS_PARAM_DEFAULT, SWS_PARAM_DEFAULT};
-    update(handle, 4, AV_PIX_FMT_YUV420P, SWS_BILINEAR, defaults);
+    EXPECT_FALSE(update(handle, 4, AV_PIX_FMT_YUV420P, SWS_BILINEAR, defaults));
     EXPECT_EQ(handle.get(), first) << "null parameters are the defaults";
 }
 
@@ -61,7 +61,7 @@ TEST(sws_context_handle, remakes_the_context_when_a_setting_changes) {
     for (const auto& r : rows) {
         sws_context_handle handle;
         update(handle, 4, AV_PIX_FMT_YUV420P);
-        update(handle, r.width, r.format, r.flags, r.parameters);
+        EXPECT_TRUE(update(handle, r.width, r.format, r.flags, r.parameters)) << r.name;
         int64_t width = 0;
         av_opt_get_int(handle.get(), "srcw", 0, &width);
         EXPECT_EQ(width, r.width) << r.name;
